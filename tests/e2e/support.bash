@@ -5,8 +5,19 @@ set -euo pipefail
 
 E2E_PIDS=()
 cleanup() {
-    for pid in "${E2E_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
+    local status=$?
+    # A failed run shows what the application said.
+    if [ $status -ne 0 ] && [ -s "${E2E_TMP:-/nonexistent}/stderr" ]; then
+        echo "application stderr:" >&2
+        cat "$E2E_TMP/stderr" >&2
+    fi
+    # Only processes this shell started and has not collected yet: a process id collected earlier may belong
+    # to another program by now. The latest first, so that the application goes before its X server.
+    local live pid i
+    live=" $(jobs -p | tr '\n' ' ') "
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        [[ $live == *" $pid "* ]] && kill "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
     [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
@@ -15,45 +26,117 @@ trap cleanup EXIT
 
 E2E_TMP=$(mktemp -d)
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY. -noreset: by default the server resets when its last
+# client leaves, and drops a client that connects meanwhile, such as the application just after an xdotool
+# call has ended.
 start_xvfb() {
     local fd_file="$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
-    E2E_PIDS+=($!)
-    for _ in $(seq 100); do
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
+    E2E_XVFB=$!
+    E2E_PIDS+=("$E2E_XVFB")
+    for _ in $(seq 600); do
         [ -s "$fd_file" ] && break
         sleep 0.05
     done
+    [ -s "$fd_file" ] || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
     DISPLAY=":$(tr -d '\n' <"$fd_file")"
     export DISPLAY
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 }
 
-# Prints the id of the first visible window whose title is exactly $1, waiting up to $2 seconds (10); a
-# window whose id is $3 does not count.
+# Whether process $1 runs (an ended process that nobody has collected yet does not).
+running() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# Fails at once when the application or the X server has ended on its own.
+check_alive() {
+    if [ -n "${E2E_XVFB:-}" ] && ! running "$E2E_XVFB"; then
+        fail "the X server ended: $(cat "$E2E_TMP/xvfb.log")"
+    fi
+    if [ -n "${E2E_APP:-}" ] && ! running "$E2E_APP"; then
+        fail "the application ended"
+    fi
+}
+
+# Starts the application binary $1 in the background, its stderr in $E2E_TMP/stderr, and sets E2E_APP to
+# its process id.
+E2E_APP=""
+start_app() {
+    "$1" 2>"$E2E_TMP/stderr" &
+    E2E_APP=$!
+    E2E_PIDS+=("$E2E_APP")
+}
+
+# What the application wrote to stderr, for failure messages.
+app_stderr() {
+    cat "$E2E_TMP/stderr" 2>/dev/null || true
+}
+
+# Prints the id of the first visible window whose title is exactly $1, waiting up to $2 seconds (30); a
+# window whose id is $3 does not count. The limits of these waits only end a run that has failed already.
 wait_for_window() {
-    local title=$1 seconds=${2:-10} other=${3:-none} id
+    local title=$1 seconds=${2:-30} other=${3:-none} id
     for _ in $(seq $((seconds * 20))); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | grep -v -x "$other" | head -n 1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
         fi
+        check_alive
         sleep 0.05
     done
     echo "no window titled '$title' appeared" >&2
     return 1
 }
 
-# Waits up to $2 seconds for process $1 to end and prints its exit status; fails if it does not end.
+# Waits up to $2 seconds (30) until no visible window is titled exactly $1; fails if one still is.
+wait_for_no_window() {
+    local title=$1 seconds=${2:-30}
+    for _ in $(seq $((seconds * 20))); do
+        xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits up to $1 seconds (30) for an open menu of the application: a visible pop-up menu window.
+wait_for_popup_menu() {
+    local seconds=${1:-30} id
+    for _ in $(seq $((seconds * 20))); do
+        for id in $(xdotool search --onlyvisible --classname tarnwick 2>/dev/null); do
+            xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
+        done
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits up to $2 seconds (30) for the file $1 to exist.
+wait_for_file() {
+    local file=$1 seconds=${2:-30}
+    for _ in $(seq $((seconds * 20))); do
+        [ -e "$file" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits up to $2 seconds (30) for process $1, a child of this shell, to end, and sets E2E_STATUS to its exit
+# status; fails if it does not end. Call it directly, never inside $( ): only the shell that started the
+# process can collect its status.
+E2E_STATUS=""
 wait_for_exit() {
-    local pid=$1 seconds=${2:-10}
+    local pid=$1 seconds=${2:-30}
+    E2E_STATUS=""
     for _ in $(seq $((seconds * 20))); do
         if ! kill -0 "$pid" 2>/dev/null; then
             local status=0
             wait "$pid" || status=$?
-            echo "$status"
+            E2E_STATUS=$status
             return 0
         fi
         sleep 0.05
