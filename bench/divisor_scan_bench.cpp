@@ -1,16 +1,26 @@
 // Times the prime search's divisor loop over the whole divisor range of the prime 9,999,999,967
 // (4,999,999,982 divisors): the plain 64-bit remainder loop first, as the baseline, then every division
-// kernel this processor supports, each as the ratio to that baseline. The plain run alone takes ~15 s.
-// Exits with 1 when a kernel's answer or hook-call count differs from the plain loop's.
+// kernel this processor supports on one core, then the active kernel on all cores, each as the ratio to that
+// baseline. The plain run alone takes ~10 s; the others are the median of several runs.
+//
+// Then the crossing from one core to all: primes of growing size, each scanned on the calling thread alone
+// and over the pool (with the whole range handed out), so that the threshold below which a scan stays on the
+// calling thread can be read off where the pool starts to win.
+//
+// With the argument "crossing" it prints the crossing alone. Exits with 1 when a run's answer or hook-call
+// count differs from the plain loop's.
 
 #include "search/OddDivisorScan.h"
 
 #include "framework/BackgroundTask.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,12 +32,24 @@ struct Run {
     double seconds;
 };
 
-Run Time(const std::function<std::int64_t(std::int64_t)>& scan) {
+Run Time(const std::function<std::int64_t(std::int64_t)>& scan, std::int64_t candidate) {
     const std::uint64_t callsBefore = Ovelund::RuntimeBackgroundTaskCount();
     const auto start = std::chrono::steady_clock::now();
-    const std::int64_t divisor = scan(kCandidate);
+    const std::int64_t divisor = scan(candidate);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     return {divisor, Ovelund::RuntimeBackgroundTaskCount() - callsBefore, elapsed.count()};
+}
+
+// The median of `runs` runs; false in `same` when any run's answer differs from `expected`.
+Run Median(const std::function<std::int64_t(std::int64_t)>& scan, std::int64_t candidate, int runs,
+           const Run& expected, bool& same) {
+    std::vector<Run> all;
+    for (int n = 0; n < runs; ++n) {
+        all.push_back(Time(scan, candidate));
+        same = same && all.back().divisor == expected.divisor && all.back().hookCalls == expected.hookCalls;
+    }
+    std::sort(all.begin(), all.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    return all[all.size() / 2];
 }
 
 const char* Name(search::DivisionKernel kernel) {
@@ -42,32 +64,87 @@ const char* Name(search::DivisionKernel kernel) {
     return "?";
 }
 
+bool IsOddPrime(std::int64_t n) {
+    if (n < 3 || n % 2 == 0)
+        return false;
+    for (std::int64_t j = 3; j * j <= n; j += 2)
+        if (n % j == 0)
+            return false;
+    return true;
+}
+
+void Print(const char* what, const Run& run, double divisors, double plainRate, bool same) {
+    const double rate = divisors / run.seconds;
+    std::printf("%-28s %8.4f s  %7.2f billion divisors/s  %7.2fx%s\n", what, run.seconds, rate / 1e9,
+                rate / plainRate, same ? "" : "  DIFFERS from the plain loop");
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "crossing": the crossing table alone.
+    const bool crossingOnly = argc > 1 && std::string(argv[1]) == "crossing";
     const double divisors = static_cast<double>((kCandidate - 3) / 2);
-    std::printf("candidate %lld: %.0f divisors each run\n", static_cast<long long>(kCandidate), divisors);
-
-    const Run plain = Time(search::FirstOddDivisorPlain);
-    const double plainRate = divisors / plain.seconds;
-    std::printf("%-16s %8.3f s  %6.3f billion divisors/s  1.00x\n", "plain loop", plain.seconds,
-                plainRate / 1e9);
+    const unsigned threads = search::ParallelScanWorkers() + 1;
+    std::printf("candidate %lld: %.0f divisors each run; %u threads with the pool\n",
+                static_cast<long long>(kCandidate), divisors, threads);
+    const search::ParallelScan defaults = search::CurrentParallelScan();
 
     bool agree = true;
-    for (const auto kernel :
-         {search::DivisionKernel::Scalar, search::DivisionKernel::Avx2, search::DivisionKernel::Avx512}) {
-        if (!search::DivisionKernelSupported(kernel)) {
-            std::printf("%-16s not supported by this processor\n", Name(kernel));
-            continue;
+    if (!crossingOnly) {
+        const Run plain = Time(search::FirstOddDivisorPlain, kCandidate);
+        const double plainRate = divisors / plain.seconds;
+        Print("plain loop", plain, divisors, plainRate, true);
+
+        search::SetParallelScan(false);
+        for (const auto kernel :
+             {search::DivisionKernel::Scalar, search::DivisionKernel::Avx2, search::DivisionKernel::Avx512}) {
+            if (!search::DivisionKernelSupported(kernel)) {
+                std::printf("%-28s not supported by this processor\n", Name(kernel));
+                continue;
+            }
+            bool same = true;
+            const int runs = kernel == search::DivisionKernel::Scalar ? 1 : 5;
+            const Run run =
+                Median([kernel](std::int64_t c) { return search::FirstOddDivisorWith(kernel, c); },
+                       kCandidate, runs, plain, same);
+            agree = agree && same;
+            Print((std::string(Name(kernel)) + ", one core").c_str(), run, divisors, plainRate, same);
         }
-        const Run run =
-            Time([kernel](std::int64_t candidate) { return search::FirstOddDivisorWith(kernel, candidate); });
-        const double rate = divisors / run.seconds;
-        const bool same = run.divisor == plain.divisor && run.hookCalls == plain.hookCalls;
-        agree = agree && same;
-        std::printf("%-16s %8.3f s  %6.3f billion divisors/s  %5.2fx%s\n", Name(kernel), run.seconds,
-                    rate / 1e9, rate / plainRate, same ? "" : "  DIFFERS from the plain loop");
+
+        search::SetParallelScan(defaults);
+        {
+            bool same = true;
+            const Run run = Median(search::FirstOddDivisor, kCandidate, 15, plain, same);
+            agree = agree && same;
+            Print((std::string(Name(search::ActiveDivisionKernel())) + ", all cores").c_str(), run, divisors,
+                  plainRate, same);
+        }
+        std::printf("active kernel: %s\n", Name(search::ActiveDivisionKernel()));
     }
-    std::printf("active kernel: %s\n", Name(search::ActiveDivisionKernel()));
+
+    // The crossing: the same prime alone and with the pool from its first divisor on.
+    std::printf("\nprime        divisors   one core      all cores     all/one\n");
+    for (int power = 12; power <= 26; power += 2) {
+        std::int64_t prime = (std::int64_t{2} << power) + 1;
+        while (!IsOddPrime(prime))
+            prime += 2;
+        const Run expected{0, static_cast<std::uint64_t>((prime - 3) / 2), 0};
+        const int runs = 41;
+        bool same = true;
+        search::SetParallelScan(false);
+        const Run alone = Median(search::FirstOddDivisor, prime, runs, expected, same);
+        search::ParallelScan everyCore = defaults;
+        everyCore.serialDivisors = 0;
+        search::SetParallelScan(everyCore);
+        const Run shared = Median(search::FirstOddDivisor, prime, runs, expected, same);
+        agree = agree && same;
+        std::printf("%-12lld %-10lld %8.1f us   %8.1f us   %5.2f%s\n", static_cast<long long>(prime),
+                    static_cast<long long>(expected.hookCalls), alone.seconds * 1e6, shared.seconds * 1e6,
+                    shared.seconds / alone.seconds, same ? "" : "  DIFFERS");
+    }
+    search::SetParallelScan(defaults);
+    std::printf("threshold in use: %lld divisors on the calling thread alone\n",
+                static_cast<long long>(defaults.serialDivisors));
     return agree ? 0 : 1;
 }
