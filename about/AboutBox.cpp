@@ -1,8 +1,8 @@
 #include "about/AboutBox.h"
 
 #include "about/AboutBoxDesign.h"
-#include "app/App.h"
-#include "app/WebAddresses.h"
+#include "common/App.h"
+#include "common/WebAddresses.h"
 #include "framework/core/ClassRecord.h"
 #include "framework/core/SetProperties.h"
 #include "framework/runtime/Platform.h"

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
 #include "about/AboutBox.h"
-#include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/MenuBar1.h"
+#include "common/App.h"
+#include "common/MenuBar1.h"
 #include "framework/application/Application.h"
 #include "framework/core/Exceptions.h"
 #include "framework/dispatch/ExceptionReport.h"

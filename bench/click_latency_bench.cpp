@@ -19,9 +19,9 @@
 // wait under 20 ms.
 
 #include "bench/ChildMeasurement.h"
+#include "divisors/OddDivisorScan.h"
 #include "framework/startup/Startup.h"
 #include "search/Module1.h"
-#include "search/OddDivisorScan.h"
 #include "search/Window1.h"
 
 #include <QApplication>
@@ -112,8 +112,8 @@ int Measure(bool pool, std::chrono::milliseconds duration) {
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
     Ovelund::RuntimeInit();
-    search::SetParallelScan(pool);
-    const unsigned workers = search::ParallelScanWorkers();
+    divisors::SetParallelScan(pool);
+    const unsigned workers = divisors::ParallelScanWorkers();
     auto window = Window1::instance();
 
     Receiver receiver;

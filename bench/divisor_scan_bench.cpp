@@ -12,7 +12,7 @@
 // --runs sets how many runs each median takes (default 15 on all cores, 5 per kernel). Exits with 1 when a
 // run's answer or hook-call count differs from the plain loop's, or an argument is not understood.
 
-#include "search/OddDivisorScan.h"
+#include "divisors/OddDivisorScan.h"
 
 #include "framework/runtime/BackgroundTask.h"
 
@@ -54,13 +54,13 @@ Run Median(const std::function<std::int64_t(std::int64_t)>& scan, std::int64_t c
     return all[all.size() / 2];
 }
 
-const char* Name(search::DivisionKernel kernel) {
+const char* Name(divisors::DivisionKernel kernel) {
     switch (kernel) {
-    case search::DivisionKernel::Scalar:
+    case divisors::DivisionKernel::Scalar:
         return "scalar kernel";
-    case search::DivisionKernel::Avx2:
+    case divisors::DivisionKernel::Avx2:
         return "AVX2 kernel";
-    case search::DivisionKernel::Avx512:
+    case divisors::DivisionKernel::Avx512:
         return "AVX-512 kernel";
     }
     return "?";
@@ -106,42 +106,42 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double divisors = static_cast<double>((candidate - 3) / 2);
-    const unsigned threads = search::ParallelScanWorkers() + 1;
+    const unsigned threads = divisors::ParallelScanWorkers() + 1;
     std::printf("candidate %lld: %.0f divisors each run; %u threads with the pool\n",
                 static_cast<long long>(candidate), divisors, threads);
-    const search::ParallelScan defaults = search::CurrentParallelScan();
+    const divisors::ParallelScan defaults = divisors::CurrentParallelScan();
 
     bool agree = true;
     if (!crossingOnly) {
-        const Run plain = Time(search::FirstOddDivisorPlain, candidate);
+        const Run plain = Time(divisors::FirstOddDivisorPlain, candidate);
         const double plainRate = divisors / plain.seconds;
         Print("plain loop", plain, divisors, plainRate, true);
 
-        search::SetParallelScan(false);
-        for (const auto kernel :
-             {search::DivisionKernel::Scalar, search::DivisionKernel::Avx2, search::DivisionKernel::Avx512}) {
-            if (!search::DivisionKernelSupported(kernel)) {
+        divisors::SetParallelScan(false);
+        for (const auto kernel : {divisors::DivisionKernel::Scalar, divisors::DivisionKernel::Avx2,
+                                  divisors::DivisionKernel::Avx512}) {
+            if (!divisors::DivisionKernelSupported(kernel)) {
                 std::printf("%-28s not supported by this processor\n", Name(kernel));
                 continue;
             }
             bool same = true;
-            const int runs = kernel == search::DivisionKernel::Scalar ? 1 : kernelRuns;
+            const int runs = kernel == divisors::DivisionKernel::Scalar ? 1 : kernelRuns;
             const Run run =
-                Median([kernel](std::int64_t c) { return search::FirstOddDivisorWith(kernel, c); }, candidate,
-                       runs, plain, same);
+                Median([kernel](std::int64_t c) { return divisors::FirstOddDivisorWith(kernel, c); },
+                       candidate, runs, plain, same);
             agree = agree && same;
             Print((std::string(Name(kernel)) + ", one core").c_str(), run, divisors, plainRate, same);
         }
 
-        search::SetParallelScan(defaults);
+        divisors::SetParallelScan(defaults);
         {
             bool same = true;
-            const Run run = Median(search::FirstOddDivisor, candidate, allCoreRuns, plain, same);
+            const Run run = Median(divisors::FirstOddDivisor, candidate, allCoreRuns, plain, same);
             agree = agree && same;
-            Print((std::string(Name(search::ActiveDivisionKernel())) + ", all cores").c_str(), run, divisors,
-                  plainRate, same);
+            Print((std::string(Name(divisors::ActiveDivisionKernel())) + ", all cores").c_str(), run,
+                  divisors, plainRate, same);
         }
-        std::printf("active kernel: %s\n", Name(search::ActiveDivisionKernel()));
+        std::printf("active kernel: %s\n", Name(divisors::ActiveDivisionKernel()));
     }
 
     // The crossing: the same prime alone and with the pool from its first divisor on.
@@ -153,18 +153,18 @@ int main(int argc, char** argv) {
         const Run expected{0, static_cast<std::uint64_t>((prime - 3) / 2), 0};
         const int runs = 41;
         bool same = true;
-        search::SetParallelScan(false);
-        const Run alone = Median(search::FirstOddDivisor, prime, runs, expected, same);
-        search::ParallelScan everyCore = defaults;
+        divisors::SetParallelScan(false);
+        const Run alone = Median(divisors::FirstOddDivisor, prime, runs, expected, same);
+        divisors::ParallelScan everyCore = defaults;
         everyCore.serialDivisors = 0;
-        search::SetParallelScan(everyCore);
-        const Run shared = Median(search::FirstOddDivisor, prime, runs, expected, same);
+        divisors::SetParallelScan(everyCore);
+        const Run shared = Median(divisors::FirstOddDivisor, prime, runs, expected, same);
         agree = agree && same;
         std::printf("%-12lld %-10lld %8.1f us   %8.1f us   %5.2f%s\n", static_cast<long long>(prime),
                     static_cast<long long>(expected.hookCalls), alone.seconds * 1e6, shared.seconds * 1e6,
                     shared.seconds / alone.seconds, same ? "" : "  DIFFERS");
     }
-    search::SetParallelScan(defaults);
+    divisors::SetParallelScan(defaults);
     std::printf("threshold in use: %lld divisors on the calling thread alone\n",
                 static_cast<long long>(defaults.serialDivisors));
     return agree ? 0 : 1;

@@ -12,9 +12,9 @@
 // divisors). Exits with 1 when the pool-on side's longest gap is more than 1.2 times the pool-off side's.
 
 #include "bench/ChildMeasurement.h"
+#include "divisors/OddDivisorScan.h"
 #include "framework/runtime/EventLoop.h"
 #include "framework/startup/Startup.h"
-#include "search/OddDivisorScan.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -104,10 +104,10 @@ int Measure(bool pool, double seconds, std::int64_t prime) {
     QApplication app(argc, argv);
     Ovelund::RuntimeInit();
     Ovelund::RuntimeSetEventDeliveryInterval(std::chrono::milliseconds(0));
-    search::SetParallelScan(pool);
-    const unsigned workers = search::ParallelScanWorkers();
+    divisors::SetParallelScan(pool);
+    const unsigned workers = divisors::ParallelScanWorkers();
     for (int n = 0; n < 3; ++n)
-        if (search::FirstOddDivisor(prime) != 0)
+        if (divisors::FirstOddDivisor(prime) != 0)
             return 2;
     if (!MoveEveryThreadOnto(bench::FirstProcessor()))
         return 3;
@@ -117,7 +117,7 @@ int Measure(bool pool, double seconds, std::int64_t prime) {
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Clock::now() < until) {
         noter.Begin();
-        if (search::FirstOddDivisor(prime) != 0)
+        if (divisors::FirstOddDivisor(prime) != 0)
             return 2;
         longest.push_back(noter.EndMs());
     }

@@ -12,11 +12,11 @@
 //   there is read, and a first row has no gap.
 // - Mode A ends when the list holds the count or more rows.
 
+#include "divisors/OddDivisorScan.h"
 #include "framework/core/Text.h"
 #include "framework/dialogs/MsgBox.h"
 #include "framework/runtime/BackgroundTask.h"
 #include "search/Module1.h"
-#include "search/OddDivisorScan.h"
 #include "search/Window1.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ std::optional<FoundPrime> FirstPrimeFrom(std::int64_t start) {
         start = 3;
     }
     for (std::int64_t i = start; i <= lastCandidate; i += 2) {
-        if (search::FirstOddDivisor(i) == 0)
+        if (divisors::FirstOddDivisor(i) == 0)
             return FoundPrime{i, i + 2};
         RuntimeBackgroundTask();
     }

@@ -1,6 +1,6 @@
 #include "search/Window1.h"
 
-#include "app/MenuBar1.h"
+#include "common/MenuBar1.h"
 #include "framework/core/ClassRecord.h"
 #include "framework/core/SetProperties.h"
 #include "framework/windows/WindowPattern.h"

@@ -2,7 +2,7 @@
 // The stored designs of the main window and its controls, key by key in the order each design lists them.
 // Positions are in the window's content area, for the group box's children too.
 
-#include "app/WindowDesign.h"
+#include "common/WindowDesign.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/TextField.h"
 #include "framework/core/DesignBlock.h"

@@ -13,8 +13,8 @@
 // A handler that finds its window closed does nothing: closing drops hp, so no reply should arrive then,
 // and acting on it would only fail on the controls that went with the window.
 
-#include "app/App.h"
-#include "app/WebAddresses.h"
+#include "common/App.h"
+#include "common/WebAddresses.h"
 #include "framework/core/Text.h"
 #include "framework/dialogs/MessageDialog.h"
 #include "framework/dialogs/MsgBox.h"

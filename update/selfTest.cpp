@@ -1,6 +1,6 @@
 #include "update/selfTest.h"
 
-#include "app/App.h"
+#include "common/App.h"
 #include "framework/core/ClassRecord.h"
 #include "framework/core/SetProperties.h"
 #include "framework/windows/WindowPattern.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The stored designs of the self-test window and its controls, key by key in stored order.
 
-#include "app/WindowDesign.h"
+#include "common/WindowDesign.h"
 #include "framework/controls/Label.h"
 #include "framework/core/DesignBlock.h"
 

@@ -1,6 +1,6 @@
 #include "update/updateWindow.h"
 
-#include "app/WebAddresses.h"
+#include "common/WebAddresses.h"
 #include "framework/core/ClassRecord.h"
 #include "framework/core/SetProperties.h"
 #include "framework/runtime/UIThread.h"

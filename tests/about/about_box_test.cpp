@@ -1,7 +1,7 @@
 // The about window: its texts and fonts, its version label, and the addresses its buttons hand over.
 
 #include "about/AboutBox.h"
-#include "app/App.h"
+#include "common/App.h"
 #include "framework/qt/ControlNative.h"
 #include "framework/qt/WindowNative.h"
 #include "framework/runtime/ApplicationIdentity.h"

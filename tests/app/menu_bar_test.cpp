@@ -1,6 +1,6 @@
 // The program's menu bar: its tree, its single instance, and the entries the application serves by name.
 
-#include "app/MenuBar1.h"
+#include "common/MenuBar1.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // file type, the main window, and the exit status.
 
 #include "about/AboutBox.h"
-#include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/MenuBar1.h"
 #include "app/Startup.h"
+#include "common/App.h"
+#include "common/MenuBar1.h"
 #include "framework/core/Exceptions.h"
 #include "framework/dispatch/ExceptionReport.h"
 #include "framework/qt/WindowNative.h"

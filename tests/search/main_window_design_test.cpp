@@ -1,6 +1,6 @@
 // The main window as its designs and creation steps build it, read back through the real Qt widgets.
 
-#include "app/MenuBar1.h"
+#include "common/MenuBar1.h"
 #include "framework/core/Exceptions.h"
 #include "framework/qt/ControlNative.h"
 #include "framework/qt/WindowNative.h"

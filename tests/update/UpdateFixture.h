@@ -3,7 +3,7 @@
 // recording dialog presenter and a recorder of opened addresses. The maker's host resolves to loopback, so
 // the request each update window starts as it opens never leaves the machine.
 
-#include "app/App.h"
+#include "common/App.h"
 #include "framework/application/Application.h"
 #include "framework/net/HostResolver.h"
 #include "framework/net/InternetHeaders.h"

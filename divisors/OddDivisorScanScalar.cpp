@@ -1,10 +1,10 @@
 // The scalar kernel, for processors without AVX2: baseline x86-64 double arithmetic, one divisor at a time.
 
-#include "search/OddDivisorScanDetail.h"
+#include "divisors/OddDivisorScanDetail.h"
 
 #include <cstdint>
 
-namespace search::detail {
+namespace divisors::detail {
 namespace {
 
 // The quotient is exact whenever j divides i, so truncating it gives q = i / j; otherwise q * j != i for
@@ -54,4 +54,4 @@ std::int64_t FirstDividingOffsetScalar(std::int64_t candidate, std::int64_t firs
     return done + FirstHitByDivision(candidate, firstDivisor + 2 * done, count - done);
 }
 
-} // namespace search::detail
+} // namespace divisors::detail

@@ -1,7 +1,7 @@
-#include "search/DivisorRanges.h"
-#include "search/OddDivisorScan.h"
-#include "search/OddDivisorScanDetail.h"
-#include "search/ScanPool.h"
+#include "divisors/DivisorRanges.h"
+#include "divisors/OddDivisorScan.h"
+#include "divisors/OddDivisorScanDetail.h"
+#include "divisors/ScanPool.h"
 
 #include "framework/runtime/BackgroundTask.h"
 #include "framework/runtime/EventLoop.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using search::DivisionKernel;
+using divisors::DivisionKernel;
 using testing_support::WaitUntil;
 
 // What a scan reports: the divisor found (0: none) and how many hook calls it accounted.
@@ -43,11 +43,11 @@ template <class Function> Scan Measure(Function scan) {
 }
 
 Scan ScanWith(DivisionKernel kernel, std::int64_t candidate) {
-    return Measure([&] { return search::FirstOddDivisorWith(kernel, candidate); });
+    return Measure([&] { return divisors::FirstOddDivisorWith(kernel, candidate); });
 }
 
 Scan ScanPlain(std::int64_t candidate) {
-    return Measure([&] { return search::FirstOddDivisorPlain(candidate); });
+    return Measure([&] { return divisors::FirstOddDivisorPlain(candidate); });
 }
 
 // An independent answer for odd candidates: the smallest odd factor by trial division up to the square
@@ -89,8 +89,8 @@ constexpr std::int64_t kExactLimit = std::int64_t{1} << 34;
 // candidates cross many ranges and end at every position in one.
 enum class Spread { CallingThread, Default, EveryRange };
 
-search::ParallelScan SettingsFor(Spread spread) {
-    search::ParallelScan settings;
+divisors::ParallelScan SettingsFor(Spread spread) {
+    divisors::ParallelScan settings;
     settings.enabled = spread != Spread::CallingThread;
     if (spread == Spread::EveryRange) {
         settings.serialDivisors = 0;
@@ -107,11 +107,11 @@ struct KernelAndSpread {
 class OddDivisorScanKernel : public ::testing::TestWithParam<KernelAndSpread> {
 protected:
     void SetUp() override {
-        if (!search::DivisionKernelSupported(Kernel()))
+        if (!divisors::DivisionKernelSupported(Kernel()))
             GTEST_SKIP() << "this processor lacks the instructions";
-        search::SetParallelScan(SettingsFor(GetParam().spread));
+        divisors::SetParallelScan(SettingsFor(GetParam().spread));
     }
-    void TearDown() override { search::SetParallelScan(search::ParallelScan{}); }
+    void TearDown() override { divisors::SetParallelScan(divisors::ParallelScan{}); }
     DivisionKernel Kernel() const { return GetParam().kernel; }
 };
 
@@ -218,7 +218,7 @@ TEST_P(OddDivisorScanKernel, MatchesThePlainLoopOnPrimesAndNearPrimesNearTheLimi
 TEST_P(OddDivisorScanKernel, LetsTheQuitUnwindingPassAndStaysUsable) {
     Ovelund::RuntimeInit();
     Ovelund::Quit(0);
-    EXPECT_THROW(search::FirstOddDivisorWith(Kernel(), 1000003), Ovelund::QuitUnwind);
+    EXPECT_THROW(divisors::FirstOddDivisorWith(Kernel(), 1000003), Ovelund::QuitUnwind);
     Ovelund::RuntimeInit();
     EXPECT_EQ(ScanWith(Kernel(), 1000003), ExpectedNone(1000003));
 }
@@ -278,19 +278,19 @@ TEST(OddDivisorScan, PlainLoopCallsTheHookAfterEveryDivisorThatFails) {
 TEST(OddDivisorScan, PlainLoopLetsTheQuitUnwindingPass) {
     Ovelund::RuntimeInit();
     Ovelund::Quit(0);
-    EXPECT_THROW(search::FirstOddDivisorPlain(1000003), Ovelund::QuitUnwind);
+    EXPECT_THROW(divisors::FirstOddDivisorPlain(1000003), Ovelund::QuitUnwind);
     Ovelund::RuntimeInit();
     EXPECT_EQ(ScanPlain(1000003), ExpectedNone(1000003));
 }
 
 // Nothing the pool runs; lets a test see whether the pool would take a job.
-class NoWork final : public search::ScanPool::Job {
+class NoWork final : public divisors::ScanPool::Job {
 public:
     void Work() override {}
 };
 
 bool PoolTakesAJob() {
-    search::ScanPool& pool = search::ScanPool::Shared();
+    divisors::ScanPool& pool = divisors::ScanPool::Shared();
     NoWork job;
     if (!pool.TryStart(job))
         return false;
@@ -301,10 +301,10 @@ bool PoolTakesAJob() {
 
 // Keeps every worker of the shared pool inside it until released, as a scheduler that gives the workers no
 // time would: the scans in between run with the pool taken by nobody.
-class HeldBackWorkers final : public search::ScanPool::Job {
+class HeldBackWorkers final : public divisors::ScanPool::Job {
 public:
     HeldBackWorkers() {
-        search::ScanPool& pool = search::ScanPool::Shared();
+        divisors::ScanPool& pool = divisors::ScanPool::Shared();
         EXPECT_TRUE(pool.TryStart(*this));
         WaitUntil([&] { return inside_.load() >= pool.Workers(); });
         pool.Finish(*this);
@@ -330,14 +330,14 @@ private:
 class ScanWithHeldBackWorkers : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (search::ParallelScanWorkers() == 0)
+        if (divisors::ParallelScanWorkers() == 0)
             GTEST_SKIP() << "one processor: no workers";
-        search::ParallelScan everyRange;
+        divisors::ParallelScan everyRange;
         everyRange.serialDivisors = 0;
         everyRange.rangeDivisors = 4099;
-        search::SetParallelScan(everyRange);
+        divisors::SetParallelScan(everyRange);
     }
-    void TearDown() override { search::SetParallelScan(search::ParallelScan{}); }
+    void TearDown() override { divisors::SetParallelScan(divisors::ParallelScan{}); }
 };
 
 const std::int64_t kHeldBackCandidates[] = {16777213, 1000003LL * 1009, 99991LL * 100003, 3 * 16777213LL};
@@ -347,7 +347,7 @@ const std::int64_t kHeldBackCandidates[] = {16777213, 1000003LL * 1009, 99991LL 
 TEST_F(ScanWithHeldBackWorkers, TheCallingThreadScansAloneWhenNoWorkerComes) {
     const HeldBackWorkers busy;
     for (const std::int64_t candidate : kHeldBackCandidates)
-        EXPECT_EQ(Measure([&] { return search::FirstOddDivisor(candidate); }), ExpectedForOdd(candidate))
+        EXPECT_EQ(Measure([&] { return divisors::FirstOddDivisor(candidate); }), ExpectedForOdd(candidate))
             << "candidate " << candidate;
 }
 
@@ -358,15 +358,15 @@ TEST_F(ScanWithHeldBackWorkers, TheCallingThreadScansRangesThatWorkersSitOn) {
     static std::atomic<bool> released{false};
     static std::atomic<unsigned> sitting{0};
     static thread_local bool onCallingThread = false;
-    const search::detail::BlockScan sitOnRanges = [](std::int64_t candidate, std::int64_t firstDivisor,
-                                                     std::int64_t count) {
+    const divisors::detail::BlockScan sitOnRanges = [](std::int64_t candidate, std::int64_t firstDivisor,
+                                                       std::int64_t count) {
         if (!onCallingThread) {
             sitting.fetch_add(1);
             while (!released.load()) {
             }
             sitting.fetch_sub(1);
         }
-        return search::detail::FirstDividingOffsetScalar(candidate, firstDivisor, count);
+        return divisors::detail::FirstDividingOffsetScalar(candidate, firstDivisor, count);
     };
     onCallingThread = true;
     for (const std::int64_t candidate : kHeldBackCandidates) {
@@ -374,7 +374,7 @@ TEST_F(ScanWithHeldBackWorkers, TheCallingThreadScansRangesThatWorkersSitOn) {
         const std::int64_t divisors = (candidate - 3) / 2;
         std::int64_t offset = -1;
         const Scan scan = Measure([&] {
-            EXPECT_TRUE(search::detail::ScanOnAllCores(candidate, 3, divisors, 4099, sitOnRanges, offset));
+            EXPECT_TRUE(divisors::detail::ScanOnAllCores(candidate, 3, divisors, 4099, sitOnRanges, offset));
             return offset < divisors ? 3 + 2 * offset : 0;
         });
         EXPECT_EQ(scan, ExpectedForOdd(candidate)) << "candidate " << candidate;
@@ -386,40 +386,40 @@ TEST_F(ScanWithHeldBackWorkers, TheCallingThreadScansRangesThatWorkersSitOn) {
 // The hook throws inside the scan on all cores; the scan stops its workers on the way out, so the pool is
 // free for the next scan at once, which again is exact.
 TEST(OddDivisorScan, AQuitInsideTheScanOnAllCoresLeavesThePoolFree) {
-    if (search::ParallelScanWorkers() == 0)
+    if (divisors::ParallelScanWorkers() == 0)
         GTEST_SKIP() << "one core: no workers";
-    search::ParallelScan everyRange;
+    divisors::ParallelScan everyRange;
     everyRange.serialDivisors = 0;
-    search::SetParallelScan(everyRange);
+    divisors::SetParallelScan(everyRange);
     Ovelund::RuntimeInit();
     Ovelund::Quit(0);
-    EXPECT_THROW(search::FirstOddDivisor(9'999'999'967), Ovelund::QuitUnwind);
+    EXPECT_THROW(divisors::FirstOddDivisor(9'999'999'967), Ovelund::QuitUnwind);
     Ovelund::RuntimeInit();
     EXPECT_TRUE(PoolTakesAJob());
-    EXPECT_EQ(Measure([] { return search::FirstOddDivisor(16777213); }), ExpectedNone(16777213));
-    search::SetParallelScan(search::ParallelScan{});
+    EXPECT_EQ(Measure([] { return divisors::FirstOddDivisor(16777213); }), ExpectedNone(16777213));
+    divisors::SetParallelScan(divisors::ParallelScan{});
 }
 
 TEST(OddDivisorScan, SettingsAreKeptWithinTheirBounds) {
-    search::SetParallelScan(search::ParallelScan{true, -5, 0});
-    EXPECT_EQ(search::CurrentParallelScan().serialDivisors, 0);
-    EXPECT_EQ(search::CurrentParallelScan().rangeDivisors, 1);
+    divisors::SetParallelScan(divisors::ParallelScan{true, -5, 0});
+    EXPECT_EQ(divisors::CurrentParallelScan().serialDivisors, 0);
+    EXPECT_EQ(divisors::CurrentParallelScan().rangeDivisors, 1);
     // Ranges of one divisor: the pool takes larger ones rather than millions of answer slots.
-    EXPECT_EQ(Measure([] { return search::FirstOddDivisor(16777213); }), ExpectedNone(16777213));
-    EXPECT_EQ(Measure([] { return search::FirstOddDivisor(2 * 1000003); }), ExpectedFind(1000003));
-    search::SetParallelScan(false);
-    EXPECT_FALSE(search::CurrentParallelScan().enabled);
-    EXPECT_EQ(search::CurrentParallelScan().serialDivisors, 0) << "turning the pool off keeps the rest";
-    search::SetParallelScan(search::ParallelScan{});
-    EXPECT_TRUE(search::CurrentParallelScan().enabled);
+    EXPECT_EQ(Measure([] { return divisors::FirstOddDivisor(16777213); }), ExpectedNone(16777213));
+    EXPECT_EQ(Measure([] { return divisors::FirstOddDivisor(2 * 1000003); }), ExpectedFind(1000003));
+    divisors::SetParallelScan(false);
+    EXPECT_FALSE(divisors::CurrentParallelScan().enabled);
+    EXPECT_EQ(divisors::CurrentParallelScan().serialDivisors, 0) << "turning the pool off keeps the rest";
+    divisors::SetParallelScan(divisors::ParallelScan{});
+    EXPECT_TRUE(divisors::CurrentParallelScan().enabled);
 }
 
 TEST(OddDivisorScan, FirstOddDivisorUsesASupportedKernel) {
-    EXPECT_TRUE(search::DivisionKernelSupported(search::ActiveDivisionKernel()));
-    EXPECT_TRUE(search::DivisionKernelSupported(DivisionKernel::Scalar));
+    EXPECT_TRUE(divisors::DivisionKernelSupported(divisors::ActiveDivisionKernel()));
+    EXPECT_TRUE(divisors::DivisionKernelSupported(DivisionKernel::Scalar));
     for (const std::int64_t candidate : {3LL, 9LL, 1000003LL, 99991LL * 100003, 2LL * 1000003}) {
-        EXPECT_EQ(Measure([&] { return search::FirstOddDivisor(candidate); }),
-                  ScanWith(search::ActiveDivisionKernel(), candidate))
+        EXPECT_EQ(Measure([&] { return divisors::FirstOddDivisor(candidate); }),
+                  ScanWith(divisors::ActiveDivisionKernel(), candidate))
             << "candidate " << candidate;
     }
 }
@@ -429,31 +429,31 @@ TEST(OddDivisorScan, FirstOddDivisorUsesASupportedKernel) {
 TEST(OddDivisorScan, SettingsAtTheExtremesKeepEveryScanExact) {
     constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
-    const search::ParallelScan settings[] = {
+    const divisors::ParallelScan settings[] = {
         {true, 0, kMost},     {true, 0, kMost - 1},   {true, 0, std::int64_t{1} << 62},
         {true, kMost, kMost}, {true, kLeast, kLeast}, {true, kMost, 1},
         {true, 0, kLeast},    {true, kLeast, kMost},
     };
-    for (const search::ParallelScan& setting : settings) {
-        search::SetParallelScan(setting);
-        EXPECT_LE(search::CurrentParallelScan().rangeDivisors, std::int64_t{1} << 33);
-        EXPECT_LE(search::CurrentParallelScan().serialDivisors, std::int64_t{1} << 33);
+    for (const divisors::ParallelScan& setting : settings) {
+        divisors::SetParallelScan(setting);
+        EXPECT_LE(divisors::CurrentParallelScan().rangeDivisors, std::int64_t{1} << 33);
+        EXPECT_LE(divisors::CurrentParallelScan().serialDivisors, std::int64_t{1} << 33);
         for (const std::int64_t candidate : {9LL, 15LL, 2'000'006LL, 1'000'003LL, 16'777'213LL})
-            EXPECT_EQ(Measure([&] { return search::FirstOddDivisor(candidate); }), ScanPlain(candidate))
+            EXPECT_EQ(Measure([&] { return divisors::FirstOddDivisor(candidate); }), ScanPlain(candidate))
                 << "candidate " << candidate << ", serial " << setting.serialDivisors << ", range "
                 << setting.rangeDivisors;
     }
-    search::SetParallelScan(search::ParallelScan{});
+    divisors::SetParallelScan(divisors::ParallelScan{});
 }
 
 // The ranges' job on the calling thread alone (no worker takes it): what Reset computes is what Drive walks.
 TEST(DivisorRanges, RangesAsLongAsTheLargestNumberMakeOne) {
-    search::detail::DivisorRanges job;
+    divisors::detail::DivisorRanges job;
     const std::int64_t ranges[] = {std::numeric_limits<std::int64_t>::max(), std::int64_t{1} << 62, 2, 1};
     for (const std::int64_t range : ranges) {
-        job.Reset(9, 3, 3, range, search::detail::FirstDividingOffsetScalar);
+        job.Reset(9, 3, 3, range, divisors::detail::FirstDividingOffsetScalar);
         EXPECT_EQ(Measure([&] { return 3 + 2 * job.Drive(); }), ExpectedFind(3)) << "ranges of " << range;
-        job.Reset(1'000'003, 3, (1'000'003 - 3) / 2, range, search::detail::FirstDividingOffsetScalar);
+        job.Reset(1'000'003, 3, (1'000'003 - 3) / 2, range, divisors::detail::FirstDividingOffsetScalar);
         const Scan none = Measure([&] { return job.Drive() == (1'000'003 - 3) / 2 ? 0 : -1; });
         EXPECT_EQ(none, ExpectedNone(1'000'003)) << "ranges of " << range;
     }
@@ -462,15 +462,15 @@ TEST(DivisorRanges, RangesAsLongAsTheLargestNumberMakeOne) {
 // Answer slots that cannot be had leave the job as it was: the next scan with more ranges than it held before
 // gets slots of its own instead of writing past the old ones.
 TEST(DivisorRanges, AFailedAllocationLeavesTheJobUsable) {
-    search::detail::DivisorRanges job;
-    job.Reset(9, 3, 3, 1, search::detail::FirstDividingOffsetScalar);
+    divisors::detail::DivisorRanges job;
+    job.Reset(9, 3, 3, 1, divisors::detail::FirstDividingOffsetScalar);
     EXPECT_EQ(Measure([&] { return 3 + 2 * job.Drive(); }), ExpectedFind(3));
     EXPECT_THROW(job.Reset(9, 3, std::numeric_limits<std::int64_t>::max(), 1,
-                           search::detail::FirstDividingOffsetScalar),
+                           divisors::detail::FirstDividingOffsetScalar),
                  std::bad_alloc);
     const std::int64_t candidate = 1'000'003LL * 1009;
     const std::int64_t divisors = (candidate - 3) / 2;
-    job.Reset(candidate, 3, divisors, 4099, search::detail::FirstDividingOffsetScalar);
+    job.Reset(candidate, 3, divisors, 4099, divisors::detail::FirstDividingOffsetScalar);
     EXPECT_EQ(Measure([&] {
                   const std::int64_t offset = job.Drive();
                   return offset < divisors ? 3 + 2 * offset : 0;
@@ -505,18 +505,18 @@ private:
 // Processors taken away after the pool started: a scan offers its ranges to one worker fewer than the
 // processors left, and to none on one processor, where it is the one-thread loop.
 TEST(OddDivisorScan, AScanOffersItsRangesToNoMoreWorkersThanProcessorsLeft) {
-    if (search::ParallelScanWorkers() < 2)
+    if (divisors::ParallelScanWorkers() < 2)
         GTEST_SKIP() << "fewer than three processors: nothing to take away";
     static std::atomic<unsigned> workersSeen{0};
     static thread_local bool seen = false;
     static thread_local bool onCallingThread = false;
-    const search::detail::BlockScan noteWorkers = [](std::int64_t candidate, std::int64_t firstDivisor,
-                                                     std::int64_t count) {
+    const divisors::detail::BlockScan noteWorkers = [](std::int64_t candidate, std::int64_t firstDivisor,
+                                                       std::int64_t count) {
         if (!onCallingThread && !seen) {
             seen = true;
             workersSeen.fetch_add(1);
         }
-        return search::detail::FirstDividingOffsetScalar(candidate, firstDivisor, count);
+        return divisors::detail::FirstDividingOffsetScalar(candidate, firstDivisor, count);
     };
     onCallingThread = true;
     const std::int64_t candidate = 16'777'213;
@@ -524,10 +524,10 @@ TEST(OddDivisorScan, AScanOffersItsRangesToNoMoreWorkersThanProcessorsLeft) {
     for (const int processors : {1, 2}) {
         const PinnedTo pinned(processors);
         ASSERT_TRUE(pinned.Pinned());
-        EXPECT_EQ(search::detail::HelpingWorkers(), static_cast<unsigned>(processors - 1));
+        EXPECT_EQ(divisors::detail::HelpingWorkers(), static_cast<unsigned>(processors - 1));
         workersSeen = 0;
         std::int64_t offset = -1;
-        const bool spread = search::detail::ScanOnAllCores(candidate, 3, divisors, 97, noteWorkers, offset);
+        const bool spread = divisors::detail::ScanOnAllCores(candidate, 3, divisors, 97, noteWorkers, offset);
         EXPECT_EQ(spread, processors > 1) << processors << " processors";
         if (spread) {
             EXPECT_EQ(offset, divisors);
@@ -535,11 +535,11 @@ TEST(OddDivisorScan, AScanOffersItsRangesToNoMoreWorkersThanProcessorsLeft) {
         // The late workers have let go once the pool takes a job again.
         WaitUntil([] { return PoolTakesAJob(); });
         EXPECT_LE(workersSeen.load(), static_cast<unsigned>(processors - 1)) << processors << " processors";
-        search::SetParallelScan(search::ParallelScan{true, 0, 97});
-        EXPECT_EQ(Measure([&] { return search::FirstOddDivisor(candidate); }), ExpectedNone(candidate));
-        search::SetParallelScan(search::ParallelScan{});
+        divisors::SetParallelScan(divisors::ParallelScan{true, 0, 97});
+        EXPECT_EQ(Measure([&] { return divisors::FirstOddDivisor(candidate); }), ExpectedNone(candidate));
+        divisors::SetParallelScan(divisors::ParallelScan{});
     }
-    EXPECT_GT(search::detail::HelpingWorkers(), 0u) << "all processors back";
+    EXPECT_GT(divisors::detail::HelpingWorkers(), 0u) << "all processors back";
 }
 
 } // namespace

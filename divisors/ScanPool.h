@@ -26,7 +26,7 @@
 #include <memory>
 #include <thread>
 
-namespace search {
+namespace divisors {
 
 class ScanPool {
 public:
@@ -105,4 +105,4 @@ private:
     ScanPool::Job& job_;
 };
 
-} // namespace search
+} // namespace divisors

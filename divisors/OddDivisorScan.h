@@ -10,7 +10,7 @@
 //
 // Large scans use every processor the process may run on: the calling thread scans the first divisors alone
 // (small candidates and composites with a small factor end there), then the pool's worker threads
-// (search/ScanPool, in the idle scheduling class) join in on ranges of divisors. Only the calling thread
+// (divisors/ScanPool, in the idle scheduling class) join in on ranges of divisors. Only the calling thread
 // calls the hook, as the prefix of ranges known free grows, and it never waits for a worker, so events keep
 // coming every few milliseconds; the result and the hook count are the plain loop's.
 //
@@ -22,7 +22,7 @@
 
 #include <cstdint>
 
-namespace search {
+namespace divisors {
 
 // How a scan is spread over the cores. Set and read on the calling thread (the user-interface thread);
 // every scan reads the settings as it begins.
@@ -66,4 +66,4 @@ std::int64_t FirstOddDivisorWith(DivisionKernel kernel, std::int64_t candidate);
 // The reference: one 64-bit remainder and one hook call per divisor.
 std::int64_t FirstOddDivisorPlain(std::int64_t candidate);
 
-} // namespace search
+} // namespace divisors

@@ -2,8 +2,8 @@
 // ended, also when an exception ends it; ending a session never waits for a worker still inside; workers run
 // in the idle scheduling class. Waits are for conditions, never for time.
 
+#include "divisors/ScanPool.h"
 #include "framework/runtime/ThreadPriority.h"
-#include "search/ScanPool.h"
 #include "support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 
 namespace {
 
-using search::ScanPool;
-using search::StartedSession;
+using divisors::ScanPool;
+using divisors::StartedSession;
 using testing_support::WaitUntil;
 
 // Each worker that joins counts itself and stays inside until the job is told to stop and, while gateOpen is

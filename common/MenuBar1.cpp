@@ -1,4 +1,4 @@
-#include "app/MenuBar1.h"
+#include "common/MenuBar1.h"
 
 #include "framework/core/ClassRecord.h"
 

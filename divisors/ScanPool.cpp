@@ -1,4 +1,4 @@
-#include "search/ScanPool.h"
+#include "divisors/ScanPool.h"
 
 #include "framework/runtime/Processors.h"
 #include "framework/runtime/ThreadPriority.h"
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace search {
+namespace divisors {
 
 ScanPool& ScanPool::Shared() {
     // Never destroyed: a worker held back by the scheduler may still be finishing a range as the process
@@ -97,4 +97,4 @@ void ScanPool::Run(Worker& self) {
     }
 }
 
-} // namespace search
+} // namespace divisors

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace search::detail {
+namespace divisors::detail {
 
 // Each kernel returns the offset k of the first divisor firstDivisor + 2k (0 <= k < count) that divides
 // candidate, or count when none does. Callers guarantee 3 <= firstDivisor, count >= 0,
@@ -62,4 +62,4 @@ unsigned HelpingWorkers();
 bool ScanOnAllCores(std::int64_t candidate, std::int64_t firstDivisor, std::int64_t count,
                     std::int64_t rangeDivisors, BlockScan scan, std::int64_t& offset);
 
-} // namespace search::detail
+} // namespace divisors::detail

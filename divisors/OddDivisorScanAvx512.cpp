@@ -1,7 +1,7 @@
 // The AVX-512 kernel: eight divisors per vector, 64 per group. Only the functions marked with the target
 // attribute use AVX-512; the rest of the program stays baseline x86-64.
 
-#include "search/OddDivisorScanDetail.h"
+#include "divisors/OddDivisorScanDetail.h"
 
 #include <immintrin.h>
 
@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-namespace search::detail {
+namespace divisors::detail {
 namespace {
 
 constexpr std::int64_t kLanes = 8;
@@ -244,4 +244,4 @@ FirstDividingOffsetAvx512(std::int64_t candidate, std::int64_t firstDivisor, std
     return done + FirstHitInOrder(candidate, firstDivisor + 2 * done, count - done);
 }
 
-} // namespace search::detail
+} // namespace divisors::detail

@@ -1,7 +1,7 @@
 #pragma once
 // The application class. Its one instance is created at start-up and registered with the framework; the
 // accessor App::instance() returns it. It answers the two menu items the program serves itself, both by
-// item name.
+// item name; those handlers open windows, so app/AppMenuHandlers.cpp defines them.
 
 #include "framework/application/Application.h"
 

@@ -1,19 +1,19 @@
-// The scan over all cores: a job of ranges (search/DivisorRanges) that the calling thread drives and the
+// The scan over all cores: a job of ranges (divisors/DivisorRanges) that the calling thread drives and the
 // pool's workers help with. The job ends without waiting, so a late worker may still be inside it
 // afterwards: jobs are kept and reused only once no worker holds it.
 
+#include "divisors/DivisorRanges.h"
+#include "divisors/OddDivisorScanDetail.h"
+#include "divisors/ScanPool.h"
 #include "framework/core/FlagScope.h"
 #include "framework/runtime/Processors.h"
-#include "search/DivisorRanges.h"
-#include "search/OddDivisorScanDetail.h"
-#include "search/ScanPool.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
 
-namespace search::detail {
+namespace divisors::detail {
 namespace {
 
 constexpr std::int64_t kMostRanges = std::int64_t{1} << 20;
@@ -60,4 +60,4 @@ bool ScanOnAllCores(std::int64_t candidate, std::int64_t firstDivisor, std::int6
     return true;
 }
 
-} // namespace search::detail
+} // namespace divisors::detail

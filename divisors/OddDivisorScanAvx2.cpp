@@ -1,7 +1,7 @@
 // The AVX2 kernel: four divisors per vector, 64 per group. Only the functions marked with the target
 // attribute use AVX2 and FMA; the rest of the program stays baseline x86-64.
 
-#include "search/OddDivisorScanDetail.h"
+#include "divisors/OddDivisorScanDetail.h"
 
 #include <immintrin.h>
 
@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-namespace search::detail {
+namespace divisors::detail {
 namespace {
 
 constexpr std::int64_t kLanes = 4;
@@ -135,4 +135,4 @@ FirstDividingOffsetAvx2(std::int64_t candidate, std::int64_t firstDivisor, std::
     return done + FirstHit<Method::Division>(group, count - done);
 }
 
-} // namespace search::detail
+} // namespace divisors::detail

@@ -1,11 +1,11 @@
-#include "search/DivisorRanges.h"
+#include "divisors/DivisorRanges.h"
 
 #include "framework/runtime/BackgroundTask.h"
 
 #include <algorithm>
 #include <chrono>
 
-namespace search::detail {
+namespace divisors::detail {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -105,4 +105,4 @@ void DivisorRanges::Scan(std::int64_t range) {
     }
 }
 
-} // namespace search::detail
+} // namespace divisors::detail

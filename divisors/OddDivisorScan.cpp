@@ -1,8 +1,8 @@
-#include "search/OddDivisorScan.h"
+#include "divisors/OddDivisorScan.h"
 
+#include "divisors/OddDivisorScanDetail.h"
+#include "divisors/ScanPool.h"
 #include "framework/runtime/BackgroundTask.h"
-#include "search/OddDivisorScanDetail.h"
-#include "search/ScanPool.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@
 // The hook calls stay exact on every path: a kernel reports the offset of the first divisor in its range,
 // and the calling thread accounts the ranges in order, each whole when free, up to that offset in the first
 // that is not. Which thread scanned a range, and ranges scanned past the first divisor, change nothing.
-namespace search {
+namespace divisors {
 namespace {
 
 constexpr std::int64_t kExactLimit = std::int64_t{1} << 34;
@@ -172,4 +172,4 @@ std::int64_t FirstOddDivisorPlain(std::int64_t candidate) {
     return 0;
 }
 
-} // namespace search
+} // namespace divisors

@@ -12,8 +12,8 @@
 // for longer than its patience, the calling thread scans it itself (both store the same answer), so the hook
 // keeps being called on time.
 
-#include "search/OddDivisorScanDetail.h"
-#include "search/ScanPool.h"
+#include "divisors/OddDivisorScanDetail.h"
+#include "divisors/ScanPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace search::detail {
+namespace divisors::detail {
 
 // How many ranges of `length` (at least 1) cover `count` (at least 0) divisors: rounded up without forming
 // count + length, which overflows near the top of 64 bits.
@@ -65,4 +65,4 @@ private:
     std::atomic<std::int64_t> firstWithDivisor_{0};
 };
 
-} // namespace search::detail
+} // namespace divisors::detail

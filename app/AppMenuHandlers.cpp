@@ -1,19 +1,10 @@
-#include "app/App.h"
+// The application's two menu handlers open the windows above common/, so they are defined up here.
 
 #include "about/AboutBox.h"
-#include "framework/core/ClassRecord.h"
+#include "common/App.h"
 #include "update/selfTest.h"
 
 using namespace Ovelund;
-
-const ClassRecord& App::Lookup() {
-    static const ClassRecord record = ClassBuilder<App>("App", &Application::Lookup()).Build();
-    return record;
-}
-
-Ref<App> App::instance() {
-    return RuntimeCheckCast<App>(GetAppObject());
-}
 
 bool App::AppleAbout_Action() {
     Ref<AboutBox> window = AboutBox::instance();
