@@ -2,6 +2,7 @@
 
 #include "framework/dispatch/Dispatch.h"
 #include "framework/qt/ControlNative.h"
+#include "framework/qt/FocusFramePushButton.h"
 #include "framework/qt/QtText.h"
 #include "framework/runtime/UIThread.h"
 
@@ -91,7 +92,7 @@ const ClassRecord& PushButton::Lookup() {
 }
 
 void PushButton::CreateWidget(ControlNative& native) {
-    auto* button = new QPushButton(native.parent);
+    auto* button = new FocusFramePushButton(native.parent);
     // Return is the window's business (ButtonKeys), not that of whichever button has the focus.
     button->setAutoDefault(false);
     native.widget = button;

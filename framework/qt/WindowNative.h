@@ -3,6 +3,7 @@
 // which controls stand at their designed positions.
 
 #include "framework/core/Object.h"
+#include "framework/qt/WindowContent.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,7 +33,7 @@ private:
 
 struct WindowNative {
     QPointer<WindowFrame> frame;
-    QPointer<QWidget> content;
+    QPointer<WindowContent> content;
     QPointer<QMenuBar> menuBar;
     QVBoxLayout* layout = nullptr;
     // The loops of the ShowModal calls running on this window, innermost last.

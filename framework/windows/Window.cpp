@@ -103,7 +103,7 @@ Window::Window() : native_(std::make_unique<WindowNative>()) {
     native_->layout = new QVBoxLayout(native_->frame);
     native_->layout->setContentsMargins(0, 0, 0, 0);
     native_->layout->setSpacing(0);
-    native_->content = new QWidget(native_->frame);
+    native_->content = new WindowContent(native_->frame);
     native_->content->setObjectName(QStringLiteral("content"));
     native_->layout->addWidget(native_->content);
     ApplyGeometry();

@@ -12,10 +12,10 @@
 #include "framework/runtime/UIThread.h"
 
 #include <QMenuBar>
-#include <QPalette>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace Ovelund {
 
@@ -165,13 +165,9 @@ void Window::SetHasBackColor(bool value) {
 void Window::SetBackColor(Color value) {
     CheckUIThread();
     backColor_ = value;
-    if (QWidget* content = native_->content) {
-        content->setAutoFillBackground(hasBackColor_);
-        QPalette palette = content->palette();
-        if (hasBackColor_)
-            palette.setColor(QPalette::Window, QColor(value.red, value.green, value.blue));
-        content->setPalette(palette);
-    }
+    if (WindowContent* content = native_->content)
+        content->SetBackColor(
+            hasBackColor_ ? std::optional<QColor>(QColor(value.red, value.green, value.blue)) : std::nullopt);
 }
 
 void Window::SetTitle(const String& value) {
