@@ -41,9 +41,8 @@ struct Avx512Lanes {
         return FmaddNearest(candidate, reciprocal, Broadcast(kRoundingMagic)) - Broadcast(kRoundingMagic);
     }
 
-    // Any zero among eight vectors of remainders, with one compare: every remainder is an integer below 2^34
-    // in magnitude, so the product of eight of them is below 2^272 (no overflow), a nonzero one is at least 1
-    // in magnitude (no underflow), and the product is zero exactly when a factor is.
+    // Any zero among eight vectors of remainders: one compare of their product (step 4 in
+    // OddDivisorScan.cpp).
     DIVISORS_VECTOR_INLINE static bool AnyZero(Vector r0, Vector r1, Vector r2, Vector r3, Vector r4,
                                                Vector r5, Vector r6, Vector r7) {
         const Vector product = _mm512_mul_pd(_mm512_mul_pd(_mm512_mul_pd(r0, r1), _mm512_mul_pd(r2, r3)),
