@@ -4,7 +4,8 @@
 // in an anonymous namespace, so each kernel compiles its own copy for its instruction set and no symbol of it
 // is shared with the rest of the program.
 //
-// Lanes, the traits: the type Vector, a vector of doubles, and static members, each DIVISORS_VECTOR_INLINE:
+// Lanes, the traits: the type Vector, a vector of doubles, and static members (DIVISORS_VECTOR_INLINE where
+// they use vector instructions):
 //   Broadcast(x), LaneIndices()     x in every lane; 0, 1, 2, ... lane by lane
 //   Fmadd(a, b, c)                  a b + c, rounded once
 //   RoundToNearest                  to the nearest integer, whatever MXCSR says
