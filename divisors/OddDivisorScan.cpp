@@ -19,10 +19,11 @@
 //    exact integer product) yields it rounded once, and a nonzero integer never rounds to zero. Along a
 //    stretch the remainders follow from the first by exact additions of -2q. So it is zero exactly when
 //    q * j == i, i.e. exactly when j divides i; for every other j the test fails whatever q is.
-// 4. A group's remainders are tested at once through their product: eight integers below 2^34 in magnitude
-//    multiply to less than 2^272 (no overflow to infinity), a product of nonzero integers is at least 1 in
-//    magnitude (no underflow to zero) and rounding keeps it so, so the product is zero exactly when one of
-//    them is. The group with a zero is then searched lane by lane, in order, for the first.
+// 4. A group's remainders are compared with zero (AVX2), or tested at once through their product (AVX-512):
+//    eight integers below 2^34 in magnitude multiply to less than 2^272 (no overflow to infinity), a product
+//    of nonzero integers is at least 1 in magnitude (no underflow to zero) and rounding keeps it so, so the
+//    product is zero exactly when one of them is. The group with a zero is then searched lane by lane, in
+//    order, for the first.
 //
 // So no approximation can report a false divisor, and the quotient's error bound rules out a missed one.
 // From 2^34 on the bounds are not proven; such candidates (beyond anything the search reaches) take the
