@@ -1,5 +1,6 @@
 #include "framework/qt/CompactListView.h"
 #include "framework/qt/RowStore.h"
+#include "support/PaintRecorder.h"
 #include "support/Wait.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace Ovelund;
+using testing_support::PaintRecorder;
 using testing_support::Settle;
 
 namespace {
@@ -589,20 +591,6 @@ TEST(CompactListView, RepaintsOnlyForVisibleChanges) {
     EXPECT_GE(counter.paints, 1);
     view.viewport()->removeEventFilter(&counter);
 }
-
-// Records every region the viewport paints.
-class PaintRecorder : public QObject {
-public:
-    std::vector<QRegion> painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted.push_back(static_cast<QPaintEvent*>(event)->region());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // What the window shows of a widget: its pixels in the window's backing store (an image on the offscreen
 // platform).
