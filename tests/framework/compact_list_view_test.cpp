@@ -8,10 +8,13 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -516,6 +519,32 @@ TEST(CompactListView, DrawsTheGridLinesAskedFor) {
         EXPECT_EQ(image.pixel(between, view.rowHeight() / 2) != white, c.vertical)
             << c.horizontal << c.vertical;
         EXPECT_EQ(image.pixel(50, view.rowHeight() / 2), white);
+    }
+}
+
+// At a device pixel ratio of 1 the list's own frame is the one the style draws around a panel, in the
+// colours of the window's palette.
+TEST(CompactListView, FramesItselfAsTheStyleFramesAPanel) {
+    for (const QColor& windowColour :
+         {QColor(0xEF, 0xEF, 0xEF), QColor(Qt::white), QColor(0x35, 0x35, 0x35)}) {
+        QWidget window;
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, windowColour);
+        window.setPalette(palette);
+        auto* list = new CompactListView(&window);
+        list->setGeometry(10, 10, 200, 100);
+        auto* panel = new QFrame(&window);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setGeometry(220, 10, 200, 100);
+        window.resize(430, 120);
+        window.show();
+        Settle();
+        const QImage listImage = list->grab().toImage();
+        const QImage panelImage = panel->grab().toImage();
+        for (const QPoint& at : {QPoint(100, 0), QPoint(100, 99), QPoint(0, 50), QPoint(199, 50)}) {
+            EXPECT_EQ(listImage.pixel(at), panelImage.pixel(at))
+                << windowColour.name().toStdString() << " at " << at.x() << "," << at.y();
+        }
     }
 }
 
