@@ -7,8 +7,6 @@
 #include "framework/qt/RowStore.h"
 #include "framework/runtime/UIThread.h"
 
-#include <QFrame>
-
 #include <algorithm>
 #include <string_view>
 
@@ -60,7 +58,7 @@ void Listbox::CreateWidget(ControlNative& native) {
         view->setColumnAlignment(static_cast<int>(column), static_cast<int>(columnAlignments_[column]));
     view->setGridLines(gridLinesHorizontal_ != 0, gridLinesVertical_ != 0);
     view->setMultipleSelection(selectionType_ == 1);
-    view->setFrameShape(border_ ? QFrame::StyledPanel : QFrame::NoFrame);
+    view->setBorder(border_);
     view->setAttribute(Qt::WA_MacShowFocusRect, useFocusRing_);
     ApplyScrollBars();
     AddInitialRows(initialValue_);
@@ -177,7 +175,7 @@ void Listbox::SetBorder(bool value) {
     CheckUIThread();
     border_ = value;
     if (CompactListView* view = ViewOf(Native()))
-        view->setFrameShape(value ? QFrame::StyledPanel : QFrame::NoFrame);
+        view->setBorder(value);
 }
 
 void Listbox::SetUseFocusRing(bool value) {

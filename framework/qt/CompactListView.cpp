@@ -1,5 +1,6 @@
 #include "framework/qt/CompactListView.h"
 
+#include "framework/qt/DevicePixelPainter.h"
 #include "framework/qt/HorizontalAlignment.h"
 #include "framework/qt/ListScrollBar.h"
 #include "framework/qt/QtText.h"
@@ -36,6 +37,10 @@ const QColor kDisabledBackground(0xF0, 0xF0, 0xF0);
 const QColor kText(Qt::black);
 const QColor kDisabledText(0x80, 0x80, 0x80);
 const QColor kGrid(0xC8, 0xC8, 0xC8);
+// The frame in the outline colour of the toolkit's Fusion style, which drew it before: the window colour
+// darker by this factor, then lighter by the next (percent, as QColor takes them).
+constexpr int kFrameDarker = 140;
+constexpr int kFrameLighter = 108;
 
 QString PaintedText(std::string_view text) {
     if (text.size() > kMaxPaintedBytes) {
@@ -77,6 +82,7 @@ CompactListView::CompactListView(QWidget* parent) : QAbstractScrollArea(parent),
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBar(new ListScrollBar(this));
+    setBorder(true);
     // paintEvent covers every pixel it is asked for.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // A click gives the list the keyboard focus, so that its keys and Copy act on it.
@@ -129,6 +135,12 @@ void CompactListView::setGridLines(bool horizontal, bool vertical) {
     horizontalGrid_ = horizontal;
     verticalGrid_ = vertical;
     invalidateAll();
+}
+
+void CompactListView::setBorder(bool on) {
+    // A plain box keeps one logical pixel for the frame whatever the style; paintFrame draws it.
+    setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    setLineWidth(1);
 }
 
 int CompactListView::addRow(std::string_view text) {
@@ -527,11 +539,15 @@ void CompactListView::paintEvent(QPaintEvent* event) {
         }
     }
 
-    // One-pixel rectangles: much cheaper to fill than lines are to stroke.
+    if (!horizontalGrid_ && !verticalGrid_) {
+        return;
+    }
+    // Filled rectangles: much cheaper than stroked lines.
+    DevicePixelPainter device(painter);
     if (horizontalGrid_) {
         for (int row = firstRow; row < endRow; ++row) {
             const int y = (row - top + 1) * rowHeight_ - 1;
-            painter.fillRect(QRect(dirty.left(), y, dirty.width(), 1), kGrid);
+            device.FillLine(QRect(dirty.left(), y, dirty.width(), 1), Qt::Horizontal, kGrid);
         }
     }
     if (verticalGrid_) {
@@ -540,13 +556,30 @@ void CompactListView::paintEvent(QPaintEvent* event) {
         for (int column = 0; column + 1 < columns; ++column) {
             const int x = boundaries_[static_cast<std::size_t>(column) + 1] - 1;
             if (x >= dirty.left() && x <= dirty.right() && gridTop <= gridBottom) {
-                painter.fillRect(QRect(x, gridTop, 1, gridBottom - gridTop + 1), kGrid);
+                device.FillLine(QRect(x, gridTop, 1, gridBottom - gridTop + 1), Qt::Vertical, kGrid);
             }
         }
     }
 }
 
+void CompactListView::paintFrame() {
+    if (frameWidth() <= 0) {
+        return;
+    }
+    QPainter painter(this);
+    DevicePixelPainter device(painter);
+    // Device pixels of the frame's logical pixels beyond the frame's width show the list's background.
+    device.Fill(device.Map(rect()), isEnabled() ? kBackground : kDisabledBackground);
+    device.FillFrame(rect(), palette().window().color().darker(kFrameDarker).lighter(kFrameLighter));
+}
+
 bool CompactListView::event(QEvent* event) {
+    // The viewport's paint events reach paintEvent; these are the list's own, whose only pixels are the
+    // frame.
+    if (event->type() == QEvent::Paint) {
+        paintFrame();
+        return true;
+    }
     // As a text field does: while the list has the focus, its Copy and SelectAll keys act on it even when a
     // menu entry binds the same keys.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -653,6 +686,9 @@ void CompactListView::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ActivationChange ||
                event->type() == QEvent::PaletteChange) {
         invalidateAll();
+        if (event->type() != QEvent::ActivationChange) {
+            update(QRegion(rect()).subtracted(contentsRect())); // the frame's colours
+        }
     }
 }
 

@@ -17,6 +17,10 @@
 // The selection is a sorted set of disjoint row ranges, so select-all is one range at any row count;
 // appending rows leaves it alone (rows appended after a select-all are not selected) and clear() empties
 // it. Selected rows are drawn in the palette's Highlight colours; a disabled list shows no highlight.
+//
+// Border: a frame one logical pixel wide around the rows and the scroll bar, drawn by the view itself (not by
+// the style). The frame and the grid lines fill whole device pixels, as many for every line at any device
+// pixel ratio (DevicePixelPainter.h).
 
 #include "framework/core/ColumnAlignment.h"
 #include "framework/qt/EditTarget.h"
@@ -63,6 +67,8 @@ public:
     void setColumnAlignment(int column, int code);
     // Lines between rows and between columns; both off by default.
     void setGridLines(bool horizontal, bool vertical);
+    // On by default.
+    void setBorder(bool on);
 
     // The store's rules apply: UTF-8 text, out-of-range cells read as "" and are not written.
     int addRow(std::string_view text);
@@ -135,6 +141,8 @@ private:
 
     // What the column widths are measured in: the viewport's width with the scroll bar's place added.
     int listWidth() const;
+    // The frame, on the list's own paint event; the rows are the viewport's (paintEvent).
+    void paintFrame();
     int fullyVisibleRows() const;
     int maxTopRow() const;
     void syncScrollRange();

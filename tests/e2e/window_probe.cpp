@@ -11,6 +11,10 @@
 //   window_probe lines WINDOW SHOT X,Y,W,H   prints the x of each vertical line drawn across the rectangle:
 //                                            each pixel column of it in one colour from top to bottom, a
 //                                            colour other than the rectangle's most common one
+//   window_probe frame WINDOW SHOT X,Y,W,H   prints the width of each side of the frame drawn just inside the
+//                                            rectangle, top, bottom, left and right: the run of the first
+//                                            colour other than the edge's met walking in from the middle of
+//                                            the side, within a few pixels (0 for a side that shows none)
 //   window_probe grab WINDOW SHOT            only saves the grab
 //
 // WINDOW is an X window id; the grab is saved as the PNG file SHOT. The checks look for a reference rendering
@@ -199,6 +203,36 @@ std::vector<int> VerticalLines(const QImage& shot, QRect area) {
     return lines;
 }
 
+// How far inside the rectangle a frame's side may begin.
+constexpr int kFrameReach = 4;
+
+// The width of the run of the first colour other than the one at `from`, walking by `step` from `from`, if it
+// begins within kFrameReach pixels; 0 otherwise.
+int SideWidth(const QImage& shot, QPoint from, QPoint step) {
+    if (!shot.valid(from))
+        return 0;
+    const QRgb outside = shot.pixel(from);
+    QPoint at = from;
+    for (int i = 0; i <= kFrameReach && shot.valid(at) && shot.pixel(at) == outside; ++i)
+        at += step;
+    if (!shot.valid(at) || shot.pixel(at) == outside)
+        return 0;
+    const QRgb side = shot.pixel(at);
+    int width = 0;
+    for (; shot.valid(at) && shot.pixel(at) == side; at += step)
+        ++width;
+    return width;
+}
+
+// The widths of the sides of the frame just inside `area`: top, bottom, left, right.
+std::vector<int> FrameWidths(const QImage& shot, const QRect& area) {
+    const QPoint centre = area.center();
+    return {SideWidth(shot, QPoint(centre.x(), area.top()), QPoint(0, 1)),
+            SideWidth(shot, QPoint(centre.x(), area.bottom()), QPoint(0, -1)),
+            SideWidth(shot, QPoint(area.left(), centre.y()), QPoint(1, 0)),
+            SideWidth(shot, QPoint(area.right(), centre.y()), QPoint(-1, 0))};
+}
+
 // "X,Y,W,H" as a rectangle; an empty one for anything else.
 QRect ParseRect(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -231,13 +265,14 @@ int main(int argc, char** argv) {
     const bool message = args.size() == 5 && mode == QLatin1String("message");
     const bool button = args.size() == 5 && mode == QLatin1String("button");
     const bool verticalLines = args.size() == 5 && mode == QLatin1String("lines");
+    const bool frame = args.size() == 5 && mode == QLatin1String("frame");
     bool validId = false;
     const WId window = args.size() > 2 ? args[2].toULongLong(&validId) : 0;
-    const QRect area = verticalLines ? ParseRect(args[4]) : QRect();
-    if ((!icon && !grabOnly && !separator && !message && !button && !verticalLines) || !validId ||
-        (verticalLines && area.isEmpty())) {
+    const QRect area = verticalLines || frame ? ParseRect(args[4]) : QRect();
+    if ((!icon && !grabOnly && !separator && !message && !button && !verticalLines && !frame) || !validId ||
+        ((verticalLines || frame) && area.isEmpty())) {
         std::fputs("usage: window_probe icon|separator|grab WINDOW SHOT | message|button WINDOW SHOT TEXT | "
-                   "lines WINDOW SHOT X,Y,W,H\n",
+                   "lines|frame WINDOW SHOT X,Y,W,H\n",
                    stderr);
         return 2;
     }
@@ -252,6 +287,7 @@ int main(int argc, char** argv) {
     QImage shot;
     const char* shown = "none";
     std::vector<int> xs;
+    std::vector<int> sides;
     bool found = false;
     for (int grab = 0; grab < maxGrabs && !found; ++grab) {
         if (grab > 0)
@@ -271,6 +307,9 @@ int main(int argc, char** argv) {
         } else if (verticalLines) {
             xs = VerticalLines(shot, area);
             found = !xs.empty();
+        } else if (frame) {
+            sides = FrameWidths(shot, area);
+            found = std::find(sides.begin(), sides.end(), 0) == sides.end();
         }
     }
     if (shot.isNull() || !shot.save(args[3], "PNG")) {
@@ -283,6 +322,10 @@ int main(int argc, char** argv) {
     }
     if (grabOnly)
         return 0;
+    if (frame) {
+        std::printf("%d %d %d %d\n", sides[0], sides[1], sides[2], sides[3]);
+        return 0;
+    }
     if (verticalLines) {
         for (std::size_t i = 0; i < xs.size(); ++i)
             std::printf(i + 1 < xs.size() ? "%d " : "%d\n", xs[i]);

@@ -1,5 +1,6 @@
 #include "framework/qt/CompactListView.h"
 #include "framework/qt/RowStore.h"
+#include "support/PaintRecorder.h"
 #include "support/Wait.h"
 
 #include <QApplication>
@@ -7,10 +8,13 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +23,7 @@
 #include <vector>
 
 using namespace Ovelund;
+using testing_support::PaintRecorder;
 using testing_support::Settle;
 
 namespace {
@@ -517,6 +522,32 @@ TEST(CompactListView, DrawsTheGridLinesAskedFor) {
     }
 }
 
+// At a device pixel ratio of 1 the list's own frame is the one the style draws around a panel, in the
+// colours of the window's palette.
+TEST(CompactListView, FramesItselfAsTheStyleFramesAPanel) {
+    for (const QColor& windowColour :
+         {QColor(0xEF, 0xEF, 0xEF), QColor(Qt::white), QColor(0x35, 0x35, 0x35)}) {
+        QWidget window;
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, windowColour);
+        window.setPalette(palette);
+        auto* list = new CompactListView(&window);
+        list->setGeometry(10, 10, 200, 100);
+        auto* panel = new QFrame(&window);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setGeometry(220, 10, 200, 100);
+        window.resize(430, 120);
+        window.show();
+        Settle();
+        const QImage listImage = list->grab().toImage();
+        const QImage panelImage = panel->grab().toImage();
+        for (const QPoint& at : {QPoint(100, 0), QPoint(100, 99), QPoint(0, 50), QPoint(199, 50)}) {
+            EXPECT_EQ(listImage.pixel(at), panelImage.pixel(at))
+                << windowColour.name().toStdString() << " at " << at.x() << "," << at.y();
+        }
+    }
+}
+
 TEST(CompactListView, DisabledLooksDisabled) {
     ShownView shown(300, 100, 1);
     CompactListView& view = shown.view;
@@ -589,20 +620,6 @@ TEST(CompactListView, RepaintsOnlyForVisibleChanges) {
     EXPECT_GE(counter.paints, 1);
     view.viewport()->removeEventFilter(&counter);
 }
-
-// Records every region the viewport paints.
-class PaintRecorder : public QObject {
-public:
-    std::vector<QRegion> painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted.push_back(static_cast<QPaintEvent*>(event)->region());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // What the window shows of a widget: its pixels in the window's backing store (an image on the offscreen
 // platform).
