@@ -78,17 +78,17 @@ std::int64_t Scan(std::int64_t candidate, BlockScan scan) {
     // Only a scan longer than the calling thread's own part asks for the pool (which starts it). Without
     // workers to help (a process that may run on one processor, now or since it started) the scan is exactly
     // the one-thread loop.
-    const bool spread =
-        settings.enabled && divisors > settings.serialDivisors && detail::HelpingWorkers() > 0;
-    const std::int64_t alone = spread ? settings.serialDivisors : divisors;
+    const unsigned helpers =
+        settings.enabled && divisors > settings.serialDivisors ? detail::HelpingWorkers() : 0;
+    const std::int64_t alone = helpers > 0 ? settings.serialDivisors : divisors;
     if (const std::int64_t found = ScanInBlocks(candidate, 0, alone, scan))
         return found;
     if (alone == divisors)
         return 0;
     const std::int64_t firstDivisor = 3 + 2 * alone;
     std::int64_t offset = 0;
-    if (!detail::ScanOnAllCores(candidate, firstDivisor, divisors - alone, settings.rangeDivisors, scan,
-                                offset))
+    if (!detail::ScanOnAllCores(helpers, candidate, firstDivisor, divisors - alone, settings.rangeDivisors,
+                                scan, offset))
         return ScanInBlocks(candidate, alone, divisors, scan);
     return offset < divisors - alone ? firstDivisor + 2 * offset : 0;
 }

@@ -374,7 +374,8 @@ TEST_F(ScanWithHeldBackWorkers, TheCallingThreadScansRangesThatWorkersSitOn) {
         const std::int64_t divisors = (candidate - 3) / 2;
         std::int64_t offset = -1;
         const Scan scan = Measure([&] {
-            EXPECT_TRUE(divisors::detail::ScanOnAllCores(candidate, 3, divisors, 4099, sitOnRanges, offset));
+            EXPECT_TRUE(divisors::detail::ScanOnAllCores(divisors::detail::HelpingWorkers(), candidate, 3,
+                                                         divisors, 4099, sitOnRanges, offset));
             return offset < divisors ? 3 + 2 * offset : 0;
         });
         EXPECT_EQ(scan, ExpectedForOdd(candidate)) << "candidate " << candidate;
@@ -527,7 +528,8 @@ TEST(OddDivisorScan, AScanOffersItsRangesToNoMoreWorkersThanProcessorsLeft) {
         EXPECT_EQ(divisors::detail::HelpingWorkers(), static_cast<unsigned>(processors - 1));
         workersSeen = 0;
         std::int64_t offset = -1;
-        const bool spread = divisors::detail::ScanOnAllCores(candidate, 3, divisors, 97, noteWorkers, offset);
+        const bool spread = divisors::detail::ScanOnAllCores(divisors::detail::HelpingWorkers(), candidate, 3,
+                                                             divisors, 97, noteWorkers, offset);
         EXPECT_EQ(spread, processors > 1) << processors << " processors";
         if (spread) {
             EXPECT_EQ(offset, divisors);
