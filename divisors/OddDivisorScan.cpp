@@ -35,8 +35,8 @@ namespace divisors {
 namespace {
 
 constexpr std::int64_t kExactLimit = std::int64_t{1} << 34;
-// More divisors than any candidate the kernels take has: a larger setting would change nothing.
-constexpr std::int64_t kMostDivisors = kExactLimit / 2;
+using detail::kMostDivisors;
+static_assert(kMostDivisors == kExactLimit / 2);
 
 // Divisors tested on the calling thread between two accountings of hook calls: long enough that a block's
 // set-up is paid once for tens of thousands of divisors, short enough (microseconds) that the hook's clock

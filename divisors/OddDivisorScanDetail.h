@@ -49,6 +49,10 @@ struct PlannedLines {
     alignas(64) double interceptPlusMagic[kChunkGroups];
 };
 
+// The most divisors a candidate the kernels take (below 2^34) has: the bound of every count and range of
+// them.
+constexpr std::int64_t kMostDivisors = std::int64_t{1} << 33;
+
 // The pool's workers a scan may be offered to now: one fewer than the processors the process may use
 // (Ovelund::AvailableProcessorsNow: the affinity mask at every call, the CPU quotas at most once a second),
 // and no more than the pool has. Starts the pool.
