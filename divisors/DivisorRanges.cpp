@@ -1,5 +1,6 @@
 #include "divisors/DivisorRanges.h"
 
+#include "framework/core/Assert.h"
 #include "framework/runtime/BackgroundTask.h"
 
 #include <algorithm>
@@ -25,8 +26,10 @@ constexpr int kPatienceInOwnRanges = 4;
 
 void DivisorRanges::Reset(std::int64_t candidate, std::int64_t firstDivisor, std::int64_t count,
                           std::int64_t rangeDivisors, BlockScan scan) {
-    count = std::max<std::int64_t>(0, count);
-    rangeDivisors = std::max<std::int64_t>(1, rangeDivisors);
+    OVELUND_ASSERT(!driven && !Held());
+    OVELUND_ASSERT(3 <= firstDivisor && firstDivisor < 2 * kMostDivisors);
+    OVELUND_ASSERT(0 <= count && count <= kMostDivisors);
+    OVELUND_ASSERT(1 <= rangeDivisors && rangeDivisors <= kMostDivisors);
     const std::int64_t ranges = RangesCovering(count, rangeDivisors);
     if (static_cast<std::size_t>(ranges) > capacity_) {
         // Sized only once the new slots are there, so a failed allocation leaves the old ones in force.
@@ -69,6 +72,8 @@ std::int64_t DivisorRanges::Drive() {
                 break;
             const std::int64_t offset = answer - 1;
             if (offset < Length(accounted)) {
+                // No range accounted free holds a divisor.
+                OVELUND_ASSERT(firstWithDivisor_.load(std::memory_order_relaxed) >= accounted);
                 Ovelund::RuntimeBackgroundTasks(static_cast<std::uint64_t>(freeDivisors + offset));
                 return accounted * rangeDivisors_ + offset;
             }
@@ -96,6 +101,7 @@ std::int64_t DivisorRanges::Drive() {
 void DivisorRanges::Scan(std::int64_t range) {
     const std::int64_t length = Length(range);
     const std::int64_t offset = scan_(candidate_, firstDivisor_ + 2 * range * rangeDivisors_, length);
+    OVELUND_ASSERT(0 <= offset && offset <= length);
     answers_[static_cast<std::size_t>(range)].store(offset + 1, std::memory_order_release);
     if (offset < length) {
         std::int64_t first = firstWithDivisor_.load(std::memory_order_relaxed);

@@ -1,16 +1,7 @@
 #pragma once
-// The state of one scan spread over the pool. The divisors are cut into ranges, numbered in order; each
-// thread takes the next range, scans it with the kernel and stores its answer (the offset of its first
-// divisor, or none) in the range's slot. Only the calling thread calls the hook: it accounts the ranges in
-// order as long as their answers are in and free of divisors, and it works between accountings, taking a new
-// range or, when all are handed out, the first one still missing. The first range with a divisor settles the
-// result and the exact hook count: every range before it is free. Ranges after the first one known to hold a
-// divisor are not handed out any more.
-//
-// The calling thread never waits for a worker. A worker of the idle class may sit on a range for as long as
-// other programs keep the processors busy; when the first missing range has kept the accounting from moving
-// for longer than its patience, the calling thread scans it itself (both store the same answer), so the hook
-// keeps being called on time.
+// One scan spread over the pool: its divisors cut into ranges that the calling thread and the workers take in
+// turn, each range's answer in a slot of its own. Only the calling thread calls the hook, and it never waits
+// for a worker; docs/design.md ("The divisor loop") says how.
 
 #include "divisors/OddDivisorScanDetail.h"
 #include "divisors/ScanPool.h"
@@ -23,24 +14,24 @@
 
 namespace divisors::detail {
 
-// How many ranges of `length` (at least 1) cover `count` (at least 0) divisors: rounded up without forming
-// count + length, which overflows near the top of 64 bits.
+// How many ranges of `length` divisors cover `count` divisors (both within Reset's bounds).
 constexpr std::int64_t RangesCovering(std::int64_t count, std::int64_t length) {
-    return count / length + (count % length != 0 ? 1 : 0);
+    return (count + length - 1) / length;
 }
 
 class DivisorRanges final : public ScanPool::Job {
 public:
-    // Prepares a scan of the divisors firstDivisor + 2k, 0 <= k < count, in ranges of rangeDivisors (a
-    // negative count counts as 0, a range below 1 as 1); only while no worker holds the job. Throws
-    // std::bad_alloc when the answer slots cannot be had, and the job is then as it was.
+    // Prepares a scan of the divisors firstDivisor + 2k, 0 <= k < count, in ranges of rangeDivisors, while no
+    // thread holds or drives the job: 3 <= firstDivisor < 2 kMostDivisors, count and rangeDivisors within
+    // [0, kMostDivisors] and [1, kMostDivisors]. Throws std::bad_alloc, leaving the job as it was, when the
+    // answer slots cannot be had.
     void Reset(std::int64_t candidate, std::int64_t firstDivisor, std::int64_t count,
                std::int64_t rangeDivisors, BlockScan scan);
 
-    // Called on each worker that takes the job.
     void Work() override;
 
-    // The calling thread's part: returns the offset of the first divisor, or count.
+    // The calling thread's part, with one hook call per divisor before the first that divides: returns that
+    // divisor's offset k, or count.
     std::int64_t Drive();
 
     // Set while a calling thread drives the job: a scan started inside the hook must take another one.

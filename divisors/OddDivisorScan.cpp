@@ -36,8 +36,8 @@ namespace divisors {
 namespace {
 
 constexpr std::int64_t kExactLimit = std::int64_t{1} << 34;
-// More divisors than any candidate the kernels take has: a larger setting would change nothing.
-constexpr std::int64_t kMostDivisors = kExactLimit / 2;
+using detail::kMostDivisors;
+static_assert(kMostDivisors == kExactLimit / 2);
 
 // Divisors tested on the calling thread between two accountings of hook calls: long enough that a block's
 // set-up is paid once for tens of thousands of divisors, short enough (microseconds) that the hook's clock
@@ -79,17 +79,17 @@ std::int64_t Scan(std::int64_t candidate, BlockScan scan) {
     // Only a scan longer than the calling thread's own part asks for the pool (which starts it). Without
     // workers to help (a process that may run on one processor, now or since it started) the scan is exactly
     // the one-thread loop.
-    const bool spread =
-        settings.enabled && divisors > settings.serialDivisors && detail::HelpingWorkers() > 0;
-    const std::int64_t alone = spread ? settings.serialDivisors : divisors;
+    const unsigned helpers =
+        settings.enabled && divisors > settings.serialDivisors ? detail::HelpingWorkers() : 0;
+    const std::int64_t alone = helpers > 0 ? settings.serialDivisors : divisors;
     if (const std::int64_t found = ScanInBlocks(candidate, 0, alone, scan))
         return found;
     if (alone == divisors)
         return 0;
     const std::int64_t firstDivisor = 3 + 2 * alone;
     std::int64_t offset = 0;
-    if (!detail::ScanOnAllCores(candidate, firstDivisor, divisors - alone, settings.rangeDivisors, scan,
-                                offset))
+    if (!detail::ScanOnAllCores(helpers, candidate, firstDivisor, divisors - alone, settings.rangeDivisors,
+                                scan, offset))
         return ScanInBlocks(candidate, alone, divisors, scan);
     return offset < divisors - alone ? firstDivisor + 2 * offset : 0;
 }

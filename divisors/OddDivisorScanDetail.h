@@ -49,17 +49,20 @@ struct PlannedLines {
     alignas(64) double interceptPlusMagic[kChunkGroups];
 };
 
+// The most divisors a candidate the kernels take (below 2^34) has: the bound of every count and range of
+// them.
+constexpr std::int64_t kMostDivisors = std::int64_t{1} << 33;
+
 // The pool's workers a scan may be offered to now: one fewer than the processors the process may use
 // (Ovelund::AvailableProcessorsNow: the affinity mask at every call, the CPU quotas at most once a second),
 // and no more than the pool has. Starts the pool.
 unsigned HelpingWorkers();
 
-// Scans the divisors firstDivisor + 2k, 0 <= k < count, in ranges of rangeDivisors that the pool's workers
-// and the calling thread share, and accounts on the calling thread one hook call per divisor that does not
-// divide, up to the first that does, as the free prefix of ranges grows. Returns that divisor's offset k, or
-// count when none divides; false when the pool cannot take the job (no helping workers, a scan already
-// running, or no memory for the ranges' answers), with nothing scanned and nothing accounted.
-bool ScanOnAllCores(std::int64_t candidate, std::int64_t firstDivisor, std::int64_t count,
+// Scans the divisors firstDivisor + 2k, 0 <= k < count, in ranges of rangeDivisors that `helpers` of the
+// pool's workers and the calling thread share, with one hook call on the calling thread per divisor before
+// the first that divides; sets `offset` to that divisor's k, or count. False, with nothing scanned or
+// accounted, when the pool cannot take the job (no helpers, a scan already running, no memory).
+bool ScanOnAllCores(unsigned helpers, std::int64_t candidate, std::int64_t firstDivisor, std::int64_t count,
                     std::int64_t rangeDivisors, BlockScan scan, std::int64_t& offset);
 
 } // namespace divisors::detail

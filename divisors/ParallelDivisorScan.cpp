@@ -1,6 +1,5 @@
 // The scan over all cores: a job of ranges (divisors/DivisorRanges) that the calling thread drives and the
-// pool's workers help with. The job ends without waiting, so a late worker may still be inside it
-// afterwards: jobs are kept and reused only once no worker holds it.
+// pool's workers help with.
 
 #include "divisors/DivisorRanges.h"
 #include "divisors/OddDivisorScanDetail.h"
@@ -18,9 +17,8 @@ namespace {
 
 constexpr std::int64_t kMostRanges = std::int64_t{1} << 20;
 
-// A job that no worker holds and no calling thread drives, made when none is free. Kept for the process's
-// life: a late worker may still be inside one as the process exits, and freeing memory on a worker could
-// hold the allocator's lock while the scheduler keeps that worker waiting. Used on the calling thread only.
+// A job that no worker holds and no calling thread drives, made when none is free; jobs are kept for the
+// process's life (docs/design.md says why). Used on the calling thread only.
 DivisorRanges& FreeJob() {
     static auto* const jobs = new std::vector<std::unique_ptr<DivisorRanges>>;
     for (const std::unique_ptr<DivisorRanges>& job : *jobs)
@@ -36,12 +34,11 @@ unsigned HelpingWorkers() {
     return std::min(ScanPool::Shared().Workers(), processors - 1);
 }
 
-bool ScanOnAllCores(std::int64_t candidate, std::int64_t firstDivisor, std::int64_t count,
+bool ScanOnAllCores(unsigned helpers, std::int64_t candidate, std::int64_t firstDivisor, std::int64_t count,
                     std::int64_t rangeDivisors, BlockScan scan, std::int64_t& offset) {
-    ScanPool& pool = ScanPool::Shared();
-    const unsigned helpers = HelpingWorkers();
     if (helpers == 0)
         return false;
+    ScanPool& pool = ScanPool::Shared();
     // Bounds the answer slots (8 bytes a range) whatever the settings.
     const std::int64_t length = std::max(rangeDivisors, RangesCovering(count, kMostRanges));
     DivisorRanges& job = FreeJob();
@@ -52,9 +49,7 @@ bool ScanOnAllCores(std::int64_t candidate, std::int64_t firstDivisor, std::int6
     }
     if (!pool.TryStart(job, helpers))
         return false;
-    // Marks the job driven for the scan's lifetime, on every way out.
     const Ovelund::FlagScope driving(job.driven);
-    // Ends the job on every way out, also when the hook throws, without waiting for its workers.
     const StartedSession session(pool, job);
     offset = job.Drive();
     return true;

@@ -1,5 +1,6 @@
 #include "divisors/ScanPool.h"
 
+#include "framework/core/Assert.h"
 #include "framework/runtime/Processors.h"
 #include "framework/runtime/ThreadPriority.h"
 
@@ -8,10 +9,14 @@
 #include <system_error>
 
 namespace divisors {
+namespace {
+
+constexpr std::uint32_t kBusy = 1;
+constexpr std::uint32_t kSignal = 2;
+
+} // namespace
 
 ScanPool& ScanPool::Shared() {
-    // Never destroyed: a worker held back by the scheduler may still be finishing a range as the process
-    // exits, and exit kills it there rather than waiting for it.
     static ScanPool* const pool = [] {
         auto* const shared = new ScanPool(Ovelund::AvailableProcessors() - 1);
         std::atexit([] { Shared().ReturnWorkersToNormalClass(); });
@@ -32,13 +37,15 @@ ScanPool::ScanPool(unsigned workers) : workers_(std::make_unique<Worker[]>(worke
 }
 
 ScanPool::~ScanPool() {
+    OVELUND_ASSERT(started_.load() == nullptr);
     shuttingDown_.store(true);
-    generation_.fetch_add(1);
-    generation_.notify_all();
+    for (unsigned n = 0; n < workerCount_; ++n) {
+        workers_[n].signal.fetch_add(kSignal);
+        workers_[n].signal.notify_one();
+    }
     for (unsigned n = 0; n < workerCount_; ++n) {
         workers_[n].thread.join();
-        if (Job* offered = workers_[n].offer.exchange(nullptr))
-            LetGo(*offered);
+        OVELUND_ASSERT(workers_[n].offer.load() == nullptr);
     }
 }
 
@@ -51,49 +58,87 @@ unsigned ScanPool::ReturnWorkersToNormalClass() {
 
 bool ScanPool::TryStart(Job& job, unsigned most) {
     const unsigned offers = std::min(most, workerCount_);
-    if (offers == 0 || busy_.exchange(true, std::memory_order_acquire))
+    Job* none = nullptr;
+    if (offers == 0 || !started_.compare_exchange_strong(none, &job, std::memory_order_acquire))
         return false;
+    OVELUND_ASSERT(!job.Held());
     job.stopping_.store(false, std::memory_order_relaxed);
-    for (unsigned n = 0; n < offers; ++n) {
-        job.holders_.fetch_add(1, std::memory_order_relaxed);
-        // Publishes the job's state to the worker that takes the offer.
-        if (Job* stale = workers_[n].offer.exchange(&job, std::memory_order_acq_rel))
-            LetGo(*stale);
+    job.holders_.store(offers, std::memory_order_relaxed);
+    // Free workers first, then those still inside an earlier job; offered to all, in any order.
+    const bool choose = offers < workerCount_;
+    Worker* toWake = nullptr;
+    unsigned made = 0;
+    for (unsigned n = 0; n < workerCount_ && made < offers; ++n) {
+        Worker& worker = workers_[n];
+        worker.skipped = choose && (worker.signal.load() & kBusy) != 0;
+        if (!worker.skipped) {
+            Offer(worker, job, toWake);
+            ++made;
+        }
     }
-    wakeOthers_.store(true);
-    generation_.fetch_add(1);
-    generation_.notify_one();
+    for (unsigned n = 0; n < workerCount_ && made < offers; ++n) {
+        if (workers_[n].skipped) {
+            Offer(workers_[n], job, toWake);
+            ++made;
+        }
+    }
+    if (offersMade_)
+        offersMade_();
+    // The last free worker offered the job wakes those offered before it.
+    if (toWake)
+        toWake->signal.notify_one();
     return true;
 }
 
+void ScanPool::Offer(Worker& worker, Job& job, Worker*& toWake) {
+    Job* const before = worker.offer.exchange(&job);
+    OVELUND_ASSERT(before == nullptr);
+    if ((worker.signal.fetch_add(kSignal) & kBusy) == 0)
+        toWake = &worker;
+}
+
 void ScanPool::Finish(Job& job) {
+    OVELUND_ASSERT(started_.load(std::memory_order_relaxed) == &job);
     job.stopping_.store(true, std::memory_order_release);
     for (unsigned n = 0; n < workerCount_; ++n) {
         Job* expected = &job;
-        if (workers_[n].offer.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
+        if (workers_[n].offer.compare_exchange_strong(expected, nullptr))
             LetGo(job);
     }
-    busy_.store(false, std::memory_order_release);
+    started_.store(nullptr, std::memory_order_release);
+}
+
+void ScanPool::LetGo(Job& job) {
+    const unsigned holders = job.holders_.fetch_sub(1, std::memory_order_release);
+    OVELUND_ASSERT(holders > 0);
+}
+
+void ScanPool::WakeOffered() {
+    for (unsigned n = 0; n < workerCount_; ++n) {
+        Worker& worker = workers_[n];
+        if (worker.offer.load() != nullptr && (worker.signal.load() & kBusy) == 0)
+            worker.signal.notify_one();
+    }
 }
 
 void ScanPool::Run(Worker& self) {
     Ovelund::LowerThreadToIdlePriority();
     for (;;) {
-        // Read before the offer: an offer made after this read also changes the generation, and the wait
-        // then does not sleep.
-        const std::uint32_t seen = generation_.load();
-        // The worker woken may be one the job was not offered to.
-        if (wakeOthers_.exchange(false))
-            generation_.notify_all();
-        if (Job* job = self.offer.exchange(nullptr, std::memory_order_acq_rel)) {
+        self.signal.fetch_or(kBusy);
+        if (Job* job = self.offer.exchange(nullptr)) {
+            WakeOffered();
             if (!job->Stopping())
                 job->Work();
             LetGo(*job);
             continue;
         }
+        // Free from here: an offer made before this is seen below, one made after changes the signal.
+        const std::uint32_t seen = self.signal.fetch_and(~kBusy) & ~kBusy;
+        if (self.offer.load() != nullptr)
+            continue;
         if (shuttingDown_.load())
             return;
-        generation_.wait(seen);
+        self.signal.wait(seen);
     }
 }
 

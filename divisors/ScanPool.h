@@ -1,28 +1,13 @@
 #pragma once
-// Worker threads that help the calling thread with one job at a time. The shared pool starts on first use
-// with one worker fewer than the processors this process may run on (AvailableProcessors in
-// framework/runtime/Processors.h: affinity mask and CPU quotas, read then), none when it may run on one only.
-// Processors taken away later are followed by the callers, which offer a job to fewer workers.
-// Every worker runs in the idle scheduling class (nice 19 where that is refused), so it takes only processor
-// time that nothing else wants.
-//
-// The calling thread never waits for a worker: a worker the scheduler holds back may still be inside a job
-// after its session has ended. So the job's state is owned jointly: every worker that takes the job holds
-// it, and the job's owner may reuse or destroy it only once Held() is false. Finish tells the job to stop,
-// withdraws the offers no worker has taken yet, and returns at once; a late worker finishes the range it is
-// in on its own and lets go. Handing out and letting go are atomic exchanges and counts, sleeping and waking
-// the atomic wait on a generation count (a futex on Linux): there is no lock the calling thread could queue
-// on behind a worker.
-//
-// The shared pool is never destroyed, so that leaving the program waits for no worker, and at exit its
-// workers go back to the normal class where the system permits it, so that the process ends at once rather
-// than when the scheduler next gives each an idle processor; a pool of one's own
-// stops and joins its workers in its destructor. A thread that cannot be started leaves the pool with fewer
-// workers (none at worst), and the callers then do all the work. The pool knows nothing of the toolkit or the
-// hook; workers run nothing but Job::Work.
+// Worker threads of the idle scheduling class that help the calling thread with one job at a time. The
+// calling thread never waits for a worker: a worker still inside a job after it has ended holds it until it
+// leaves. docs/design.md ("The divisor loop") gives the reasons and the hand-off.
+
+#include "framework/core/ForTests.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -32,12 +17,12 @@ class ScanPool {
 public:
     class Job {
     public:
-        // Called on each worker that takes the job, concurrently; returns when the job has no work left for
-        // it or Stopping() is true. Touches nothing but the job's own state.
+        // Runs on every worker that takes the job, concurrently; returns when the job has no work left for it
+        // or Stopping() is true. Touches nothing but the job's own state.
         virtual void Work() = 0;
         bool Stopping() const { return stopping_.load(std::memory_order_acquire); }
-        // True while a worker holds the job or an offer of it waits: then the job may be neither started
-        // again nor destroyed. Once false, everything the workers wrote into the job is visible.
+        // True while a worker is inside the job or an offer of it waits: the job may then be neither started
+        // again nor destroyed. Once false, everything the workers wrote into it is visible.
         bool Held() const { return holders_.load(std::memory_order_acquire) != 0; }
 
     protected:
@@ -46,50 +31,52 @@ public:
     private:
         friend class ScanPool;
         std::atomic<bool> stopping_{false};
-        std::atomic<unsigned> holders_{0}; // workers holding the job and offers of it not taken
+        std::atomic<unsigned> holders_{0}; // workers inside and offers not taken
     };
 
-    // The one pool of the process, started on first use.
+    // The process's pool, started on first use with one worker fewer than Ovelund::AvailableProcessors().
+    // Never destroyed; at exit its workers go back to the normal scheduling class where permitted.
     static ScanPool& Shared();
 
+    // Starts `workers` workers, fewer where the system refuses more threads.
     explicit ScanPool(unsigned workers);
     ScanPool(const ScanPool&) = delete;
     ScanPool& operator=(const ScanPool&) = delete;
-    // Stops the workers and joins them; jobs they still hold must outlive the pool.
+    // Stops and joins the workers, with no job started; jobs they are still inside must outlive the pool.
     ~ScanPool();
 
     unsigned Workers() const { return workerCount_; }
 
-    // Moves the workers back to the normal scheduling class where the system permits it, and returns how
-    // many it moved. For the process's exit: the kernel must run every thread once to end it, and a worker of
-    // the idle class on busy processors may wait seconds for that.
+    // Moves the workers back to the normal scheduling class where the system permits it; returns how many.
     unsigned ReturnWorkersToNormalClass();
 
-    // Offers `job`, which must not be Held(), to the first `most` workers (every worker by default). False
-    // (and nothing offered) when that is none or the pool already runs a job: a scan started while another
-    // one waits inside the hook runs on its calling thread alone.
+    // Offers `job`, which must not be Held(), to `most` workers, those outside a job first. False, with
+    // nothing offered, when that is none or a job is started and not finished.
     static constexpr unsigned kEveryWorker = ~0u;
     bool TryStart(Job& job, unsigned most = kEveryWorker);
-    // Ends the job handed out by TryStart without waiting: tells it to stop and withdraws the offers not
-    // taken. Workers inside it leave after their current piece of work. Called by StartedSession.
+    // Ends the started `job` without waiting: it is told to stop, and the offers not taken are withdrawn.
     void Finish(Job& job);
 
+    // Runs `hook` inside TryStart once every offer is made and before any worker is woken.
+    OVELUND_FOR_TESTS void SetOffersMadeHook(std::function<void()> hook) { offersMade_ = std::move(hook); }
+
 private:
-    struct Worker {
+    struct alignas(64) Worker {
+        std::atomic<Job*> offer{nullptr};     // an offer not taken yet; counts as a holder of its job
+        std::atomic<std::uint32_t> signal{0}; // slept on: kBusy while taking or in a job, + kSignal per offer
+        bool skipped = false;                 // TryStart's own: busy when the offers began
         std::thread thread;
-        std::atomic<Job*> offer{nullptr}; // a job offered and not taken yet; counts as one holder
     };
+    void Offer(Worker& worker, Job& job, Worker*& toWake);
     void Run(Worker& self);
-    static void LetGo(Job& job) { job.holders_.fetch_sub(1, std::memory_order_release); }
+    void WakeOffered();
+    static void LetGo(Job& job);
 
     std::unique_ptr<Worker[]> workers_;
     unsigned workerCount_ = 0;
-    // Changes at every job and at shutdown; the workers sleep in its atomic wait.
-    std::atomic<std::uint32_t> generation_{0};
+    std::atomic<Job*> started_{nullptr};
     std::atomic<bool> shuttingDown_{false};
-    // Waking costs the waker per thread: the first worker up, offered the job or not, wakes the rest.
-    std::atomic<bool> wakeOthers_{false};
-    std::atomic<bool> busy_{false};
+    std::function<void()> offersMade_;
 };
 
 // Ends the job when it goes out of scope, on every way out.

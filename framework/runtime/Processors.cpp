@@ -229,16 +229,21 @@ std::vector<QuotaHierarchy> QuotaHierarchies(std::string_view cgroups, std::stri
         const bool unified = line.substr(0, first) == "0" && controllers.empty();
         if (!unified && !HasItem(controllers, "cpu"))
             continue;
+        // The mount with the shortest root shows the most groups above the thread's.
+        const Mount* widest = nullptr;
+        std::string below;
         for (const Mount& mount : mounts) {
             const bool fits = unified ? mount.type == "cgroup2"
                                       : mount.type == "cgroup" && HasItem(mount.superOptions, "cpu");
-            if (!fits)
+            if (!fits || (widest && widest->root.size() <= mount.root.size()))
                 continue;
-            if (const std::optional<std::string> below = GroupBelow(mount.root, group)) {
-                hierarchies.push_back({!unified, mount.point, *below});
-                break;
+            if (std::optional<std::string> shown = GroupBelow(mount.root, group)) {
+                widest = &mount;
+                below = std::move(*shown);
             }
         }
+        if (widest)
+            hierarchies.push_back({!unified, widest->point, below});
     }
     return hierarchies;
 }

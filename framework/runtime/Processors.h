@@ -21,8 +21,9 @@ namespace Ovelund {
 // The processors of the calling thread's affinity mask, capped by the quotas; at least 1. Read afresh.
 unsigned AvailableProcessors();
 
-// The same for a caller that asks at every scan: the affinity mask is read at every call (one system call),
-// the quotas (a few file reads) at most once a second. Any thread may call it.
+// The same for a caller that asks at every scan: the calling thread's affinity mask at every call (one system
+// call), capped by one reading of the quotas that the whole process shares, taken at most once a second (a
+// few file reads) for the groups of whichever thread asks then. Any thread may call it.
 unsigned AvailableProcessorsNow();
 
 // The processors of the calling thread's affinity mask, in a set sized for however many the machine has;
@@ -64,8 +65,8 @@ struct QuotaHierarchy {
 };
 
 // The hierarchies named by a /proc/<pid>/cgroup text and mounted in a /proc/<pid>/mountinfo text. A group
-// outside what its mount shows (a mount of another group's folder) has none; the first mount of a hierarchy
-// that shows the group counts.
+// outside what its mount shows (a mount of another group's folder) has none; of the mounts of a hierarchy
+// that show the group, the one with the shortest root counts, which shows the most groups above it.
 OVELUND_FOR_TESTS std::vector<QuotaHierarchy> QuotaHierarchies(std::string_view cgroups,
                                                                std::string_view mountInfo);
 

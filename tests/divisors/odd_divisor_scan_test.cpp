@@ -12,6 +12,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -19,6 +20,27 @@
 #include <random>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Set on a thread, its array allocations fail, as when memory runs out.
+thread_local bool failArrayAllocations = false;
+
+} // namespace
+
+void* operator new[](std::size_t size) {
+    if (failArrayAllocations)
+        throw std::bad_alloc();
+    return ::operator new(size);
+}
+
+void operator delete[](void* memory) noexcept {
+    ::operator delete(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept {
+    ::operator delete(memory);
+}
 
 namespace {
 
@@ -374,7 +396,8 @@ TEST_F(ScanWithHeldBackWorkers, TheCallingThreadScansRangesThatWorkersSitOn) {
         const std::int64_t divisors = (candidate - 3) / 2;
         std::int64_t offset = -1;
         const Scan scan = Measure([&] {
-            EXPECT_TRUE(divisors::detail::ScanOnAllCores(candidate, 3, divisors, 4099, sitOnRanges, offset));
+            EXPECT_TRUE(divisors::detail::ScanOnAllCores(divisors::detail::HelpingWorkers(), candidate, 3,
+                                                         divisors, 4099, sitOnRanges, offset));
             return offset < divisors ? 3 + 2 * offset : 0;
         });
         EXPECT_EQ(scan, ExpectedForOdd(candidate)) << "candidate " << candidate;
@@ -447,9 +470,10 @@ TEST(OddDivisorScan, SettingsAtTheExtremesKeepEveryScanExact) {
 }
 
 // The ranges' job on the calling thread alone (no worker takes it): what Reset computes is what Drive walks.
-TEST(DivisorRanges, RangesAsLongAsTheLargestNumberMakeOne) {
+TEST(DivisorRanges, RangesAsLongAsTheMostDivisorsMakeOne) {
     divisors::detail::DivisorRanges job;
-    const std::int64_t ranges[] = {std::numeric_limits<std::int64_t>::max(), std::int64_t{1} << 62, 2, 1};
+    const std::int64_t ranges[] = {divisors::detail::kMostDivisors, divisors::detail::kMostDivisors - 1, 2,
+                                   1};
     for (const std::int64_t range : ranges) {
         job.Reset(9, 3, 3, range, divisors::detail::FirstDividingOffsetScalar);
         EXPECT_EQ(Measure([&] { return 3 + 2 * job.Drive(); }), ExpectedFind(3)) << "ranges of " << range;
@@ -465,17 +489,38 @@ TEST(DivisorRanges, AFailedAllocationLeavesTheJobUsable) {
     divisors::detail::DivisorRanges job;
     job.Reset(9, 3, 3, 1, divisors::detail::FirstDividingOffsetScalar);
     EXPECT_EQ(Measure([&] { return 3 + 2 * job.Drive(); }), ExpectedFind(3));
-    EXPECT_THROW(job.Reset(9, 3, std::numeric_limits<std::int64_t>::max(), 1,
-                           divisors::detail::FirstDividingOffsetScalar),
-                 std::bad_alloc);
     const std::int64_t candidate = 1'000'003LL * 1009;
     const std::int64_t divisors = (candidate - 3) / 2;
+    failArrayAllocations = true;
+    EXPECT_THROW(job.Reset(candidate, 3, divisors, 4099, divisors::detail::FirstDividingOffsetScalar),
+                 std::bad_alloc);
+    failArrayAllocations = false;
     job.Reset(candidate, 3, divisors, 4099, divisors::detail::FirstDividingOffsetScalar);
     EXPECT_EQ(Measure([&] {
                   const std::int64_t offset = job.Drive();
                   return offset < divisors ? 3 + 2 * offset : 0;
               }),
               ExpectedForOdd(candidate));
+}
+
+// Counts and ranges beyond what any candidate the kernels take has are refused where invariants are checked.
+TEST(DivisorRangesDeathTest, CountsAndRangesBeyondTheBoundsAreRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr std::int64_t kMost = divisors::detail::kMostDivisors;
+    const struct {
+        std::int64_t firstDivisor;
+        std::int64_t count;
+        std::int64_t rangeDivisors;
+    } cases[] = {
+        {3, kMost + 1, kMost}, {3, -1, 1}, {3, 3, 0}, {3, 3, kMost + 1}, {1, 3, 1}, {2 * kMost, 3, 1},
+    };
+    for (const auto& c : cases) {
+        divisors::detail::DivisorRanges job;
+        EXPECT_DEATH(job.Reset(9, c.firstDivisor, c.count, c.rangeDivisors,
+                               divisors::detail::FirstDividingOffsetScalar),
+                     "invariant does not hold")
+            << "divisors from " << c.firstDivisor << ", " << c.count << " in ranges of " << c.rangeDivisors;
+    }
 }
 
 // Pins the calling thread to its first `count` processors for the object's life.
@@ -527,7 +572,8 @@ TEST(OddDivisorScan, AScanOffersItsRangesToNoMoreWorkersThanProcessorsLeft) {
         EXPECT_EQ(divisors::detail::HelpingWorkers(), static_cast<unsigned>(processors - 1));
         workersSeen = 0;
         std::int64_t offset = -1;
-        const bool spread = divisors::detail::ScanOnAllCores(candidate, 3, divisors, 97, noteWorkers, offset);
+        const bool spread = divisors::detail::ScanOnAllCores(divisors::detail::HelpingWorkers(), candidate, 3,
+                                                             divisors, 97, noteWorkers, offset);
         EXPECT_EQ(spread, processors > 1) << processors << " processors";
         if (spread) {
             EXPECT_EQ(offset, divisors);

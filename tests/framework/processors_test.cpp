@@ -12,10 +12,20 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace Ovelund {
+
+void PrintTo(const QuotaHierarchy& hierarchy, std::ostream* out) {
+    *out << (hierarchy.v1 ? "v1 at " : "v2 at ") << hierarchy.mountPoint << ", group \"" << hierarchy.group
+         << '"';
+}
+
+} // namespace Ovelund
 
 namespace {
 
@@ -172,10 +182,21 @@ TEST(Processors, HierarchiesThatCanHoldAQuota) {
          "5:cpu:/docker/abcd\n",
          "40 32 0:40 /docker/abc /sys/fs/cgroup/cpu ro - cgroup cgroup rw,cpu\n",
          {}},
-        {"the first mount that shows the group",
+        {"the mount that shows the group",
          "5:cpu:/b/x\n",
          "40 32 0:40 /a /m1 rw - cgroup cgroup rw,cpu\n41 32 0:40 /b /m2 rw - cgroup cgroup rw,cpu\n",
          {{true, "/m2", "/x"}}},
+        {"a hierarchy mounted whole after a mount of a sub-folder: the whole one shows the groups above",
+         "5:cpu:/b/x\n",
+         "41 32 0:40 /b /m2 rw - cgroup cgroup rw,cpu\n40 32 0:40 / /m1 rw - cgroup cgroup rw,cpu\n",
+         {{true, "/m1", "/b/x"}}},
+        {"the unified hierarchy mounted at its group's folder and higher up",
+         "0::/user.slice/app.scope\n",
+         "30 23 0:26 /user.slice/app.scope /a rw - cgroup2 cgroup2 rw\n"
+         "31 23 0:26 /user.slice /b rw - cgroup2 cgroup2 rw\n"
+         "32 23 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+         "33 23 0:26 / /again rw - cgroup2 cgroup2 rw\n",
+         {{false, "/sys/fs/cgroup", "/user.slice/app.scope"}}},
         {"a group outside the namespace climbs",
          "0::/../../other\n",
          "30 23 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n",
