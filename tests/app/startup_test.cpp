@@ -19,6 +19,8 @@
 #include "support/Wait.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -175,6 +177,26 @@ TEST(Startup, TheSmallWindowsOpenCentredOverTheMainWindowAndHeldInFrontOfIt) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(OpenWindows().empty());
     EXPECT_TRUE(presenter->messages.empty());
+}
+
+// Start-up hands the program's icon to the framework with its identity: the window icon of every window.
+TEST(Startup, TheProgramsIconIsTheWindowIconOfItsWindows) {
+    RunProgram([] {
+        const QIcon icon = QApplication::windowIcon();
+        EXPECT_FALSE(icon.isNull());
+        for (const int size : {16, 48}) {
+            SCOPED_TRACE(size);
+            const QImage image = icon.pixmap(size).toImage();
+            EXPECT_EQ(image.size(), QSize(size, size));
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y)
+                for (int x = 0; x < image.width() && !drawn; ++x)
+                    drawn = qAlpha(image.pixel(x, y)) == 255;
+            EXPECT_TRUE(drawn) << "an opaque image";
+        }
+        EXPECT_EQ(Window1::instance()->Native().frame->windowIcon().cacheKey(), icon.cacheKey());
+        Window1::instance()->Close();
+    });
 }
 
 TEST(Startup, AnExceptionInEarlyStartUpIsReportedThenFinalisationRunsWithNoWindowShown) {
