@@ -9,8 +9,10 @@
 namespace Ovelund {
 
 QIcon IconFromSvg(const String& svg) {
+    if (svg.empty())
+        return {};
     QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-    if (svg.empty() || !renderer.isValid())
+    if (!renderer.isValid())
         return {};
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128}) {
