@@ -52,7 +52,10 @@ void Window::PlaceOverActiveWindow() {
     if (!parent || !parent->windowHandle())
         return;
     heldInFront_ = true;
+    // A dialog to the window manager now, with the modality it has, which ShowModal may have given it.
+    const Qt::WindowModality modality = frame->windowModality();
     ApplyFrameFlags();
+    frame->setWindowModality(modality);
     frame->winId(); // the toolkit's window, which takes the transient parent before it is mapped
     frame->windowHandle()->setTransientParent(parent->windowHandle());
     if (!frame->testAttribute(Qt::WA_Resized))

@@ -167,22 +167,41 @@ TEST_F(WindowPlacement, AWindowShownAgainIsRestoredAndRaisedWhereItIsNotPlacedAg
     EXPECT_EQ(TransientParentOf(*child), FrameOf(*parent)->windowHandle());
 }
 
-// A window of the modal frame, as the update window is, opened over the active window: held in front of
-// it and centred over it, and application-modal as before.
+// A window shown modally over the active window: held in front of it, centred over it, and application-modal
+// as before, whether its frame makes it modal from its first show on (as the update window's does) or
+// ShowModal shows it first.
 TEST_F(WindowPlacement, AModalWindowOpenedOverTheActiveOneKeepsItsModality) {
-    Ref<Window> parent = OpenActiveParent();
-    Ref<Window> dialog = OpenWindow(300, 120, 0, Window::kModalFrame);
-    QWidget* frame = FrameOf(*dialog);
-    EXPECT_EQ(TransientParentOf(*dialog), FrameOf(*parent)->windowHandle());
-    EXPECT_LE(std::abs(frame->geometry().center().x() - FrameOf(*parent)->geometry().center().x()), 1);
-    EXPECT_EQ(frame->windowModality(), Qt::ApplicationModal);
-    QWidget* modalInLoop = nullptr;
-    QTimer::singleShot(0, [&] {
-        modalInLoop = QApplication::activeModalWidget();
-        dialog->Close();
-    });
-    dialog->ShowModal();
-    EXPECT_EQ(modalInLoop, frame);
+    struct Case {
+        const char* name;
+        std::int32_t frame;
+        bool shownByDesign;
+    };
+    const Case cases[] = {
+        {"the modal frame, shown by its design", Window::kModalFrame, true},
+        {"a plain frame, first shown by ShowModal", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Window> parent = OpenActiveParent();
+        auto dialog = std::make_shared<Window>();
+        dialog->SetWidth(300);
+        dialog->SetHeight(120);
+        dialog->SetFrame(c.frame);
+        dialog->SetVisible(c.shownByDesign);
+        dialog->Constructor();
+        QWidget* frame = FrameOf(*dialog);
+        bool modalInLoop = false;
+        QTimer::singleShot(0, [&] {
+            modalInLoop =
+                QApplication::activeModalWidget() == frame && frame->windowModality() == Qt::ApplicationModal;
+            dialog->Close();
+        });
+        dialog->ShowModal();
+        EXPECT_TRUE(modalInLoop);
+        EXPECT_EQ(TransientParentOf(*dialog), FrameOf(*parent)->windowHandle());
+        EXPECT_LE(std::abs(frame->geometry().center().x() - FrameOf(*parent)->geometry().center().x()), 1);
+        parent->Close();
+    }
 }
 
 // The design's properties may change on an open window; one held in front stays so.
