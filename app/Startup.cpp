@@ -2,6 +2,7 @@
 
 #include "about/AboutBox.h"
 #include "app/FileTypes.h"
+#include "app/ProgramIcon.h"
 #include "common/App.h"
 #include "common/MenuBar1.h"
 #include "framework/application/Application.h"
@@ -29,7 +30,8 @@ int ProgramMain() {
 ApplicationIdentity ProgramIdentity() {
     return {"Tarnwick", "tarnwick",
             ApplicationVersion{TARNWICK_VERSION_MAJOR, TARNWICK_VERSION_MINOR, TARNWICK_VERSION_PATCH,
-                               TARNWICK_VERSION_TEXT, TARNWICK_VERSION_TEXT}};
+                               TARNWICK_VERSION_TEXT, TARNWICK_VERSION_TEXT},
+            ProgramIconSvg()};
 }
 
 void Initialize() {

@@ -9,8 +9,8 @@
 // The process entry's work: returns the process exit status.
 int ProgramMain();
 
-// What start-up tells the framework of the program before anything else: its name, its executable's name
-// and its version, which comes from the build.
+// What start-up tells the framework of the program before anything else: its name, its executable's name,
+// its version and its icon, both of which come from the build.
 Ovelund::ApplicationIdentity ProgramIdentity();
 
 // Registers every class with the runtime: the framework's first, then the program's own.

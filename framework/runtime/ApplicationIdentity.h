@@ -1,7 +1,7 @@
 #pragma once
-// What the program tells the framework of itself before start-up: its name, its executable's name and the
-// running application's version, which comes from the build. The framework knows nothing of the program but
-// this.
+// What the program tells the framework of itself before start-up: its name, its executable's name, the
+// running application's version, which comes from the build, and its icon. The framework knows nothing of the
+// program but this.
 
 #include "framework/core/ForTests.h"
 #include "framework/core/String.h"
@@ -28,6 +28,8 @@ struct ApplicationIdentity {
     // report on stderr.
     String executableName;
     ApplicationVersion version;
+    // The application's icon as SVG text: the window icon of every window. None when empty or no image.
+    String iconSvg;
 };
 void RuntimeSetApplicationIdentity(const ApplicationIdentity& identity);
 const ApplicationIdentity& RuntimeApplicationIdentity();

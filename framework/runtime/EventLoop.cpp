@@ -1,6 +1,7 @@
 #include "framework/runtime/EventLoop.h"
 
 #include "framework/qt/QtText.h"
+#include "framework/qt/SvgIcon.h"
 #include "framework/runtime/ApplicationIdentity.h"
 #include "framework/runtime/BackgroundTask.h"
 #include "framework/runtime/UIThread.h"
@@ -74,9 +75,10 @@ void RuntimeStartToolkit() {
     // of this size the waking of threads costs more than it saves (a list's scroll bar repainted at every
     // appended row spent most of its time so); one thread keeps every paint close to its serial cost.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    const String& name = RuntimeApplicationIdentity().name;
-    if (!name.empty())
-        QCoreApplication::setApplicationName(ToQt(name));
+    const ApplicationIdentity& identity = RuntimeApplicationIdentity();
+    if (!identity.name.empty())
+        QCoreApplication::setApplicationName(ToQt(identity.name));
+    QApplication::setWindowIcon(IconFromSvg(identity.iconSvg));
 }
 
 void RuntimeRunEventLoop() {

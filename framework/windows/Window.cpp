@@ -155,6 +155,10 @@ void Window::Show() {
     if (!open_ || !native_->frame)
         return;
     visible_ = true;
+    if (!placed_) {
+        placed_ = true;
+        PlaceOverActiveWindow();
+    }
     WindowFrame* frame = native_->frame;
     if (frame->windowState() & Qt::WindowMinimized)
         frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);

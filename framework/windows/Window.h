@@ -67,7 +67,8 @@ public:
     // The framework's default window construction.
     void Constructor();
 
-    // Shows the window, restored if it was minimised, in front of the others and active.
+    // Shows the window, restored if it was minimised, in front of the others and active. The first show
+    // places it (Placement, below); later ones leave it where it is.
     void Show();
     // Shows the window modally and returns once it has closed.
     void ShowModal();
@@ -95,6 +96,9 @@ public:
     void ApplyTabOrder() override;
 
     // Design properties.
+    // Placement 0: a window first shown while another open window of the application is active opens centred
+    // over that one, within its screen's available area, and is held in front of it (transient for it), yet
+    // neither modal nor blocking; with none active, and for any other value, the window manager places it.
     std::int32_t Placement() const { return placement_; }
     void SetPlacement(std::int32_t value);
     std::int32_t Width() const { return width_; }
@@ -110,7 +114,8 @@ public:
     std::int32_t MaxHeight() const { return maxHeight_; }
     void SetMaxHeight(std::int32_t value);
     // The frame's kind: kModalFrame makes a dialog that is application-modal whenever it shows, from its
-    // first show on; any other value a plain window.
+    // first show on; any other value a plain window, or a dialog that is not modal where Placement holds it
+    // in front of another window.
     static constexpr std::int32_t kModalFrame = 1;
     std::int32_t Frame() const { return frame_; }
     void SetFrame(std::int32_t value);
@@ -154,6 +159,7 @@ private:
     void RaiseWindowEvent(int number);
     void ApplyFrameFlags();
     void ApplyGeometry();
+    void PlaceOverActiveWindow();
     void ApplyApplicationShortcuts();
 
     std::unique_ptr<WindowNative> native_;
@@ -162,6 +168,9 @@ private:
     bool open_ = false;
     bool building_ = false;
     bool closing_ = false;
+    // Whether the window has been shown, and so placed, once; and whether it is held in front of another.
+    bool placed_ = false;
+    bool heldInFront_ = false;
 
     std::int32_t placement_ = 0;
     std::int32_t width_ = 300;

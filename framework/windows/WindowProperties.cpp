@@ -1,8 +1,8 @@
 // The window's design properties and how each reaches the toolkit: the content area's size and its limits
 // (which bound the controls too), the frame's kind (and with it the modality) and buttons, the back colour,
-// the title, visibility and the menu bar's visibility. The placement, the procedure id, composite, full
-// screen, live resize and the full-screen button are kept as designed and change nothing here. Every setter
-// tests the thread first.
+// the title, visibility and the menu bar's visibility. The placement acts at the first show
+// (WindowPlacement.cpp). The procedure id, composite, full screen, live resize and the full-screen button are
+// kept as designed and change nothing here. Every setter tests the thread first.
 
 #include "framework/windows/Window.h"
 
@@ -52,8 +52,8 @@ void Window::ApplyGeometry() {
 void Window::ApplyFrameFlags() {
     if (!native_->frame)
         return;
-    Qt::WindowFlags flags = (frame_ == kModalFrame ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
-                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    Qt::WindowFlags flags = (frame_ == kModalFrame || heldInFront_ ? Qt::Dialog : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (closeButton_)
         flags |= Qt::WindowCloseButtonHint;
     if (minimizeButton_)

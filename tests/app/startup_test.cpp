@@ -16,13 +16,18 @@
 #include "search/Module1.h"
 #include "search/Window1.h"
 #include "support/RecordingPresenter.h"
+#include "support/Wait.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -30,6 +35,7 @@
 #include <vector>
 
 using namespace Ovelund;
+using testing_support::RunUntil;
 using testing_support::ScopedRecordingPresenter;
 
 namespace {
@@ -135,6 +141,62 @@ TEST(Startup, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {
         Window1::instance()->Close();
     });
     EXPECT_EQ(status, 0);
+}
+
+// The about and self-test windows, chosen from the main window's menu, open centred over it and held in
+// front of it; the main window keeps the place the window manager gives it. Closing the main window, which
+// quits, leaves nothing of it to the windows that stood in front of it.
+TEST(Startup, TheSmallWindowsOpenCentredOverTheMainWindowAndHeldInFrontOfIt) {
+    ScopedRecordingPresenter presenter;
+    bool active = true;
+    const int status = RunProgram([&] {
+        QWidget* main = Window1::instance()->Native().frame;
+        EXPECT_FALSE(main->testAttribute(Qt::WA_Moved)) << "placed by the window manager";
+        EXPECT_EQ(main->windowHandle()->transientParent(), nullptr);
+        for (const char* item : {"AppleAbout", "CheckforUpdateCheckNow"}) {
+            SCOPED_TRACE(item);
+            main->activateWindow();
+            active = RunUntil([&] { return QApplication::activeWindow() == main; });
+            if (!active)
+                break;
+            RuntimeChooseMenuItem(*MenuBar1::instance()->FindItem(item));
+            Ref<Window> opened = OpenWindows().back();
+            QWidget* frame = opened->Native().frame;
+            EXPECT_NE(opened, Window1::instance());
+            EXPECT_EQ(frame->windowHandle()->transientParent(), main->windowHandle());
+            const QPoint offset = frame->geometry().center() - main->geometry().center();
+            EXPECT_LE(std::abs(offset.x()), 1);
+            EXPECT_LE(std::abs(offset.y()), 1);
+            EXPECT_EQ(frame->windowModality(), Qt::NonModal);
+        }
+        EXPECT_EQ(OpenWindows().size(), 3u);
+        Window1::instance()->Close();
+    });
+    if (!active)
+        GTEST_SKIP() << "the platform activates no window";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(OpenWindows().empty());
+    EXPECT_TRUE(presenter->messages.empty());
+}
+
+// Start-up hands the program's icon to the framework with its identity: the window icon of every window.
+TEST(Startup, TheProgramsIconIsTheWindowIconOfItsWindows) {
+    RunProgram([] {
+        const QIcon icon = QApplication::windowIcon();
+        EXPECT_FALSE(icon.isNull());
+        for (const int size : {16, 48}) {
+            SCOPED_TRACE(size);
+            const QImage image = icon.pixmap(size).toImage();
+            EXPECT_EQ(image.size(), QSize(size, size));
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y)
+                for (int x = 0; x < image.width() && !drawn; ++x)
+                    drawn = qAlpha(image.pixel(x, y)) == 255;
+            EXPECT_TRUE(drawn) << "an opaque image";
+        }
+        EXPECT_EQ(Window1::instance()->Native().frame->windowIcon().cacheKey(), icon.cacheKey());
+        Window1::instance()->Close();
+    });
 }
 
 TEST(Startup, AnExceptionInEarlyStartUpIsReportedThenFinalisationRunsWithNoWindowShown) {

@@ -53,9 +53,17 @@ running() {
 }
 
 # Starts a window manager on the X server (for what only a window manager does, such as minimising) and
-# waits until it has taken over the screen.
+# waits until it has taken over the screen. Openbox animates minimising and restoring a window for 150 ms,
+# during which the window shows its title bar alone and a click meant for it is lost; it runs here without
+# that animation, since the runs act as soon as a window is restored.
 start_window_manager() {
-    openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+    local options=() config=/etc/xdg/openbox/rc.xml
+    if [ -f "$config" ]; then
+        sed 's|<animateIconify>yes</animateIconify>|<animateIconify>no</animateIconify>|' "$config" \
+            >"$E2E_TMP/openbox-rc.xml"
+        options=(--config-file "$E2E_TMP/openbox-rc.xml")
+    fi
+    openbox --sm-disable "${options[@]}" >"$E2E_TMP/wm.log" 2>&1 &
     E2E_PIDS+=($!)
     for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0

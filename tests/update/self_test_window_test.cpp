@@ -3,15 +3,21 @@
 
 #include "UpdateFixture.h"
 
+#include "support/Wait.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 
 using namespace Ovelund;
+using testing_support::RunUntil;
 using update_testing::Bytes;
 using update_testing::Document;
 using update_testing::UpdateFixture;
@@ -144,6 +150,35 @@ TEST_F(SelfTestWindow, ReturnRunsTheCheckInAModalUpdateWindow) {
               std::vector<String>{"You are using the current version. No update is available."});
     EXPECT_FALSE(window->IsOpen());
     EXPECT_EQ(OpenSelfTest(), nullptr);
+}
+
+// The update window opens over the self-test window it is shown from: centred over it, held in front of it,
+// and application-modal.
+TEST_F(SelfTestWindow, TheUpdateWindowOpensCentredOverTheSelfTestWindowAndHeldInFrontOfIt) {
+    Ref<selfTest> window = CheckNow();
+    QWidget* selfTestFrame = window->Native().frame;
+    selfTestFrame->move(200, 200); // with room around it
+    selfTestFrame->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == selfTestFrame; }))
+        << "the platform activates no window";
+    QWindow* heldInFrontOf = nullptr;
+    QPoint offset;
+    bool modal = false;
+    CheckForUpdates(window, server.url(), [&](updateWindow& update) {
+        if (!server.requestComplete())
+            return false;
+        QWidget* frame = update.Native().frame;
+        heldInFrontOf = frame->windowHandle()->transientParent();
+        offset = frame->geometry().center() - selfTestFrame->geometry().center();
+        modal = frame->windowModality() == Qt::ApplicationModal && QApplication::activeModalWidget() == frame;
+        Widget<QAbstractButton>(update, "PushButton1")->click(); // "Cancel"
+        return true;
+    });
+    EXPECT_EQ(heldInFrontOf, selfTestFrame->windowHandle());
+    EXPECT_LE(std::abs(offset.x()), 1);
+    EXPECT_LE(std::abs(offset.y()), 1);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(window->IsOpen()) << "closed after the window in front of it";
 }
 
 enum class Ending { Current, ConnectionError, UpdateCancel, UpdateCloseBox, QuestionCancel, QuestionAction };
