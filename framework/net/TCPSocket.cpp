@@ -32,7 +32,6 @@ void TCPSocket::Connect() {
 void TCPSocket::ConnectTo(const String& host, std::int32_t port) {
     CheckUIThread();
     native_->Release();
-    // Failures found before any connection is tried are reported on the event loop too.
     if (port < 1 || port > 65535) {
         native_->FailLater(SocketError::kInvalidPort);
         return;
@@ -45,7 +44,6 @@ void TCPSocket::ConnectTo(const String& host, std::int32_t port) {
     native_->Start(*address, static_cast<quint16>(port));
 }
 
-// Bytes written while there is no connection are dropped, with LastErrorCode kInvalidState.
 void TCPSocket::Write(const String& bytes) {
     CheckUIThread();
     if (!IsConnected()) {
@@ -60,7 +58,6 @@ String TCPSocket::ReadAll() {
     return native_->TakeInput();
 }
 
-// Ends the connection at once and raises nothing.
 void TCPSocket::Close() {
     CheckUIThread();
     native_->Release();
@@ -100,13 +97,11 @@ void TCPSocket::OnDataAvailable() {
     RaiseEvent(EventDataAvailable, shared_from_this());
 }
 
-// The socket layer's Error event passes only its sender; the handler reads LastErrorCode.
 void TCPSocket::OnError(std::int32_t code) {
     SetLastErrorCode(code);
     RaiseEvent(EventError, shared_from_this());
 }
 
-// A plain socket reports the peer's close as the socket layer does, as Error kLostConnection.
 void TCPSocket::OnClosed() {
     SetLastErrorCode(SocketError::kLostConnection);
     RaiseEvent(EventError, shared_from_this());

@@ -10,6 +10,9 @@
 //   passed over; when every address of a round has failed so, without any time-out, Error reports the last
 //   failure.
 // - The peer's orderly close and a broken connection (a reset, say) are told apart: OnClosed and OnError.
+//
+// A socket its program has let go of raises nothing more, inside its own handler too
+// (framework/core/SourceCall.h).
 
 #include "framework/core/ForTests.h"
 #include "framework/core/String.h"
