@@ -1,16 +1,11 @@
 #include "framework/net/TCPSocket.h"
 
-#include "framework/dispatch/Dispatch.h"
 #include "framework/net/HostResolver.h"
 #include "framework/net/SocketErrors.h"
 #include "framework/net/TCPSocketNative.h"
 #include "framework/runtime/UIThread.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include <optional>
-#include <utility>
 
 namespace Ovelund {
 
@@ -75,18 +70,9 @@ void TCPSocket::SetConnectAttemptLimit(unsigned milliseconds) {
     TCPSocketNative::SetAttemptLimit(milliseconds);
 }
 
-void TCPSocket::Post(std::function<void()> work) {
-    auto* application = QCoreApplication::instance();
-    if (!application)
-        return;
-    QMetaObject::invokeMethod(
-        application,
-        [weak = weak_from_this(), work = std::move(work)] {
-            // Held through the work, which may drop the last reference to the socket.
-            if (Ref<Object> self = weak.lock())
-                Dispatch(work);
-        },
-        Qt::QueuedConnection);
+void TCPSocket::FailLater(std::int32_t code) {
+    CheckUIThread();
+    native_->FailLater(code);
 }
 
 void TCPSocket::OnConnected() {
