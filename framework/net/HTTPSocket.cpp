@@ -1,5 +1,6 @@
 #include "framework/net/HTTPSocket.h"
 
+#include "framework/core/Assert.h"
 #include "framework/net/HttpReplyParser.h"
 #include "framework/net/HttpRequest.h"
 #include "framework/net/HttpUrl.h"
@@ -87,6 +88,7 @@ void HTTPSocket::OnClosed() {
 
 // The connection goes before the program hears of the outcome, so that its handler may start the next Get.
 void HTTPSocket::Advance() {
+    OVELUND_ASSERT(reply_);
     switch (reply_->CurrentState()) {
     case HttpReplyParser::State::NeedMore:
         return;

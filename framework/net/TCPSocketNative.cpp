@@ -189,6 +189,7 @@ void TCPSocketNative::ConnectNext() {
 }
 
 void TCPSocketNative::Watch(int fd) {
+    OVELUND_ASSERT(descriptor_ < 0 && !connected_);
     descriptor_ = fd;
     readWatcher_.reset(new QSocketNotifier(fd, QSocketNotifier::Read));
     writeWatcher_.reset(new QSocketNotifier(fd, QSocketNotifier::Write));
