@@ -1,10 +1,10 @@
 // The plain socket against an in-process loopback peer that plays the input: bytes (the input's front) in
 // pieces of any size with passes of the event loop between them, ended by an orderly close, a reset or
 // nothing, as the input's back says. The socket writes a request of any length once connected, and the
-// script or the socket's own handler, at any of its events, may close it, drop it or connect it again. Each
-// connection raises Connected, then DataAvailable as bytes come, then at most one Error, last; the socket
-// reads what the peer wrote and the peer what the socket wrote; nothing comes of a connection once it was
-// closed or dropped.
+// script or the socket's own handler, at any of its events, may close it, drop it or connect it again; the
+// handler may then run the event loop, as a modal dialog does. Each connection raises Connected, then
+// DataAvailable as bytes come, then at most one Error, last; the socket reads what the peer wrote and the
+// peer what the socket wrote; nothing comes of a connection once it was closed or dropped.
 
 #include "framework/core/ClassRecord.h"
 #include "framework/core/Delegate.h"
@@ -41,30 +41,27 @@ struct Connection {
     String data;
     std::vector<std::int32_t> errors;
     bool abandoned = false;
-    // Dropped by the handler of bytes that came with the connection's end: the socket still reports that
-    // end, from the same pass of the event loop, before it goes. A socket closed reports nothing more.
-    bool endMayFollow = false;
 };
 
 class Handlers : public Object {
 public:
     void Connected(Ref<TCPSocket> sender) {
-        Current(Event::Connected).events.push_back(Event::Connected);
+        Current().events.push_back(Event::Connected);
         if (!request.empty())
             sender->Write(request);
-        Acted(sender, Event::Connected);
+        Acted(sender);
     }
     void DataAvailable(Ref<TCPSocket> sender) {
-        Connection& connection = Current(Event::DataAvailable);
+        Connection& connection = Current();
         connection.events.push_back(Event::DataAvailable);
         connection.data += sender->ReadAll();
-        Acted(sender, Event::DataAvailable);
+        Acted(sender);
     }
     void Error(Ref<TCPSocket> sender) {
-        Connection& connection = Current(Event::Error);
+        Connection& connection = Current();
         connection.events.push_back(Event::Error);
         connection.errors.push_back(sender->LastErrorCode());
-        Acted(sender, Event::Error);
+        Acted(sender);
     }
 
     std::size_t Events() const { return events_; }
@@ -74,20 +71,17 @@ public:
     String request;
     // Runs once, in the handler of the event with this number (1 for the first).
     std::size_t actAt = 0;
-    std::function<void(const Ref<TCPSocket>&, Event)> act;
+    std::function<void(const Ref<TCPSocket>&)> act;
 
 private:
-    Connection& Current(Event event) {
+    Connection& Current() {
         Connection& connection = connections.back();
-        if (connection.abandoned && connection.endMayFollow && event == Event::Error)
-            connection.endMayFollow = false;
-        else
-            Require(!connection.abandoned, "an event of a connection closed or dropped");
+        Require(!connection.abandoned, "an event of a connection closed or dropped");
         return connection;
     }
-    void Acted(const Ref<TCPSocket>& sender, Event event) {
+    void Acted(const Ref<TCPSocket>& sender) {
         if (++events_ == actAt && act)
-            std::exchange(act, nullptr)(sender, event);
+            std::exchange(act, nullptr)(sender);
     }
 
     std::size_t events_ = 0;
@@ -124,6 +118,8 @@ bool InOrder(const std::vector<Event>& events, bool resetEarly) {
 }
 
 constexpr std::size_t kMostConnections = 4;
+// The passes of the event loop that a handler runs after it acted.
+constexpr int kHandlersPasses = 4;
 
 enum class Act { Close, Drop, ConnectAgain };
 
@@ -161,10 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     };
     handlers->actAt = input.ConsumeIntegralInRange<std::size_t>(0, 8);
-    const auto inHandler = static_cast<Act>(input.ConsumeIntegralInRange(0, 2));
-    handlers->act = [&](const Ref<TCPSocket>& sender, Event event) {
-        act(inHandler, sender.get());
-        handlers->connections.back().endMayFollow = inHandler == Act::Drop && event == Event::DataAvailable;
+    const int inHandler = input.ConsumeIntegralInRange(0, 5);
+    handlers->act = [&](const Ref<TCPSocket>& sender) {
+        act(static_cast<Act>(inHandler % 3), sender.get());
+        if (inHandler >= 3) {
+            for (int pass = 0; pass < kHandlersPasses; ++pass)
+                fuzz_support::PumpOnce();
+        }
     };
 
     client->Connect();

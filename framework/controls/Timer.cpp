@@ -1,5 +1,7 @@
 #include "framework/controls/Timer.h"
 
+#include "framework/core/Assert.h"
+#include "framework/core/SourceCall.h"
 #include "framework/dispatch/Dispatch.h"
 #include "framework/qt/DeferredPtr.h"
 #include "framework/runtime/UIThread.h"
@@ -10,8 +12,6 @@
 
 namespace Ovelund {
 
-// The toolkit timer. A timer whose last reference goes inside its own tick (the window that holds it closed
-// during the tick) lets its toolkit timer go in the middle of that timer's signal, so its deletion waits.
 struct TimerNative {
     DeferredPtr<QTimer> timer{new QTimer};
     ~TimerNative() { timer->stop(); }
@@ -29,8 +29,8 @@ const ClassRecord& Timer::Lookup() {
 Timer::Timer() : native_(std::make_unique<TimerNative>()) {
     native_->timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(native_->timer.get(), &QTimer::timeout, [this] {
-        // Held through the tick, whose handler may drop the last reference to this timer.
-        if (Ref<Object> self = weak_from_this().lock())
+        const SourceCall call(weak_from_this());
+        if (call.Held())
             Dispatch([this] { Tick(); });
     });
 }
@@ -66,6 +66,7 @@ void Timer::Apply() {
 
 void Timer::Tick() {
     CheckUIThread();
+    OVELUND_ASSERT(SourceCall::Held(*this));
     if (mode_ == ModeSingle)
         mode_ = ModeOff;
     RaiseEvent(EventAction, shared_from_this());

@@ -1,7 +1,8 @@
 #pragma once
 // A timer raises its Action event every Period milliseconds while Mode is 2, once after Period
 // when Mode is 1, and never while Mode is 0. Ticks use the toolkit's precise timers, so 20 ms ticks 50 times
-// a second.
+// a second. A timer its program has let go of ticks no more, inside its own tick too
+// (framework/core/SourceCall.h).
 
 #include "framework/core/ClassRecord.h"
 #include "framework/core/EventSource.h"
@@ -31,7 +32,7 @@ public:
     // Restarts the current period from now.
     void Reset();
 
-    // Raises the Action event as a tick does (the toolkit's timer calls this).
+    // Raises the Action event as a tick does (the toolkit's timer calls this); the caller holds the timer.
     void Tick();
 
 private:

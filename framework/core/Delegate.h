@@ -11,6 +11,7 @@
 #include "framework/core/EventArguments.h"
 #include "framework/core/ForTests.h"
 #include "framework/core/Object.h"
+#include "framework/core/SourceCall.h"
 #include "framework/core/String.h"
 
 #include <functional>
@@ -73,7 +74,8 @@ public:
     }
 
     R Invoke(Args... args) const {
-        Ref<Object> target = ResolveTarget(); // keeps the target alive for the call
+        const Ref<Object> target = ResolveTarget(); // keeps the target alive for the call
+        const FrameworkReference lent(target.get());
         return invoker_(*target, std::forward<Args>(args)...);
     }
 
@@ -102,7 +104,10 @@ Ref<Delegate<void, Ref<Object>, Args...>> RuntimeCreateDelegate(void (T::*method
                                                                 const Ref<Target>& target, String signature,
                                                                 bool weakTarget) {
     auto invoker = [method](Object& object, Ref<Object> sender, Args... args) {
-        (static_cast<T&>(object).*method)(RuntimeCheckCast<Sender>(sender), std::forward<Args>(args)...);
+        // The handler's argument is the one reference to the sender that the event lends.
+        Ref<Sender> typed = RuntimeCheckCast<Sender>(sender);
+        sender.reset();
+        (static_cast<T&>(object).*method)(std::move(typed), std::forward<Args>(args)...);
     };
     return std::make_shared<Delegate<void, Ref<Object>, Args...>>(
         std::move(invoker), std::static_pointer_cast<Object>(target), std::move(signature), weakTarget,

@@ -5,6 +5,7 @@
 // nothing.
 
 #include "framework/core/Delegate.h"
+#include "framework/core/SourceCall.h"
 
 #include <map>
 #include <string>
@@ -36,6 +37,7 @@ protected:
         if (!delegate)
             throw RuntimeException("event " + std::to_string(number) + " of " + sender->Record().FullName() +
                                    " raised with other arguments than it declares");
+        const FrameworkReference lent(sender.get());
         delegate->Invoke(std::move(sender), std::move(args)...);
     }
 

@@ -1,5 +1,6 @@
 #include "framework/net/HTTPSocket.h"
 
+#include "framework/core/Assert.h"
 #include "framework/net/HttpReplyParser.h"
 #include "framework/net/HttpRequest.h"
 #include "framework/net/HttpUrl.h"
@@ -37,57 +38,47 @@ void HTTPSocket::Constructor() {
 }
 
 // Yield is kept for designs that set it; Get never blocks, so there is nothing to yield to.
-//
-// A Get while an earlier one runs ends the earlier one on the spot, without an event: its connection is
-// closed and an outcome already on its way (an invalid URL's Error) is dropped.
 void HTTPSocket::Get(const String& url) {
     CheckUIThread();
     Close();
-    const std::uint64_t request = ++generation_;
     url_ = url;
     requestBytes_.clear();
     reply_ = std::make_unique<HttpReplyParser>();
-    delivered_ = false;
     SetLastErrorCode(0);
 
     const HttpUrl target = HttpUrl::Split(url, Port(), HttpProxy{proxyAddress_, proxyPort_});
     if (!target.IsValid()) {
-        // The outcome comes on the event loop, as for any other request, never from inside Get.
-        Post([this, request, code = target.error] {
-            if (request == generation_ && !delivered_)
-                DeliverError(code);
-        });
+        FailLater(target.error);
         return;
     }
     requestBytes_ = RequestBytes(target, requestHeaders_);
     ConnectTo(target.address, target.port);
 }
 
+// Without a request (a connection the program made with Connect) the client writes and delivers nothing.
 void HTTPSocket::OnConnected() {
-    if (!delivered_)
+    if (reply_)
         Write(requestBytes_);
 }
 
 void HTTPSocket::OnDataAvailable() {
     const String data = ReadAll();
-    if (delivered_ || !reply_)
+    if (!reply_)
         return;
     reply_->Feed(data.data(), data.size());
     Advance();
 }
 
-// A connection that could not be made, or one that broke before the reply was complete: what arrived before
-// the break was offered first, so a reply complete by its Content-length has been delivered already.
+// What arrived before the break was offered first, so a reply complete by its Content-length is out already.
 void HTTPSocket::OnError(std::int32_t code) {
-    if (delivered_)
+    if (!reply_)
         return;
     Close();
     DeliverError(code);
 }
 
-// The server's orderly close ends a reply that reads to the close; it cuts short one that is not complete.
 void HTTPSocket::OnClosed() {
-    if (delivered_ || !reply_)
+    if (!reply_)
         return;
     const String rest = ReadAll();
     reply_->Feed(rest.data(), rest.size());
@@ -95,12 +86,13 @@ void HTTPSocket::OnClosed() {
     Advance();
 }
 
+// The connection goes before the program hears of the outcome, so that its handler may start the next Get.
 void HTTPSocket::Advance() {
+    OVELUND_ASSERT(reply_);
     switch (reply_->CurrentState()) {
     case HttpReplyParser::State::NeedMore:
         return;
     case HttpReplyParser::State::Complete:
-        // The connection goes before the program hears of the page, so its handler may start the next Get.
         Close();
         DeliverPage();
         return;
@@ -112,18 +104,13 @@ void HTTPSocket::Advance() {
 }
 
 void HTTPSocket::DeliverPage() {
-    delivered_ = true;
-    // Taken out first: the handler may start another Get, which replaces the parser.
-    String url = url_;
-    const std::int32_t status = reply_->Status();
-    auto headers = std::make_shared<InternetHeaders>(reply_->Headers());
-    String content = reply_->Body();
-    RaiseEvent(EventPageReceived, shared_from_this(), std::move(url), status, std::move(headers),
-               std::move(content));
+    const std::unique_ptr<HttpReplyParser> reply = std::move(reply_);
+    RaiseEvent(EventPageReceived, shared_from_this(), url_, reply->Status(),
+               std::make_shared<InternetHeaders>(reply->Headers()), reply->Body());
 }
 
 void HTTPSocket::DeliverError(std::int32_t code) {
-    delivered_ = true;
+    reply_.reset();
     SetLastErrorCode(code);
     RaiseEvent(EventError, shared_from_this(), code);
 }

@@ -80,6 +80,7 @@ protected:
 private:
     // Acts on the reply parser's state: close and deliver once it is complete or failed.
     void Advance();
+    // Each ends the request, then raises its outcome.
     void DeliverPage();
     void DeliverError(std::int32_t code);
 
@@ -87,13 +88,10 @@ private:
     std::int32_t proxyPort_ = 0;
     bool yield_ = false;
     InternetHeaders requestHeaders_;
-    // The request in flight.
+    // The request in flight, which reply_ holds from Get to its outcome.
     String url_;
     String requestBytes_;
     std::unique_ptr<HttpReplyParser> reply_;
-    bool delivered_ = true;
-    // Counts Get calls, so that an outcome posted for an earlier request is dropped.
-    std::uint64_t generation_ = 0;
 };
 
 } // namespace Ovelund

@@ -10,13 +10,15 @@
 //   passed over; when every address of a round has failed so, without any time-out, Error reports the last
 //   failure.
 // - The peer's orderly close and a broken connection (a reset, say) are told apart: OnClosed and OnError.
+//
+// A socket its program has let go of raises nothing more, inside its own handler too
+// (framework/core/SourceCall.h).
 
 #include "framework/core/ForTests.h"
 #include "framework/core/String.h"
 #include "framework/net/SocketCore.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace Ovelund {
@@ -68,9 +70,9 @@ protected:
     // ConnectTo(Address(), Port()). A port outside 1..65535 reports Error kInvalidPort, and a name that the
     // host map gives no address kNameResolutionFailed, both on the event loop.
     void ConnectTo(const String& host, std::int32_t port);
-    // Runs `work` later on the event loop, as a toolkit event does; nothing runs when the socket is gone by
-    // then.
-    void Post(std::function<void()> work);
+    // Reports `code` through OnError on the event loop, as a connect that fails does, unless the socket is
+    // closed or connected again first.
+    void FailLater(std::int32_t code);
 
 private:
     friend class TCPSocketNative;

@@ -1,12 +1,16 @@
 #include "framework/net/TCPSocketNative.h"
 
+#include "framework/core/Assert.h"
 #include "framework/core/FlagScope.h"
+#include "framework/core/SourceCall.h"
 #include "framework/dispatch/Dispatch.h"
 #include "framework/net/SocketErrors.h"
 #include "framework/net/TCPSocket.h"
 #include "framework/qt/QtText.h"
 
+#include <QCoreApplication>
 #include <QHostInfo>
+#include <QMetaObject>
 #include <QString>
 
 #include <arpa/inet.h>
@@ -92,21 +96,21 @@ bool ToSystemAddress(const QHostAddress& address, quint16 port, sockaddr_storage
 
 } // namespace
 
-template <class... Args> auto TCPSocketNative::Guarded(std::function<void(Args...)> work) {
-    // The socket is held through the call, which may be the one that lets it go.
-    return
-        [this, weak = owner_.weak_from_this(), current = generation_, work = std::move(work)](Args... args) {
-            if (Ref<Object> self = weak.lock(); self && generation_ == current)
-                work(args...);
-        };
+template <class... Args> auto TCPSocketNative::Callback(std::function<void(Args...)> work) {
+    return [this, socket = owner_.weak_from_this(), connection = connection_,
+            work = std::move(work)](Args... args) {
+        const SourceCall call(socket);
+        if (call.Held() && connection == connection_)
+            work(args...);
+    };
 }
 
-void TCPSocketNative::Run(const std::function<void()>& work) {
-    Dispatch([this, &work] {
-        // Keeps the socket alive through its own handler, which may drop the last reference to it.
-        Ref<Object> self = owner_.shared_from_this();
-        work();
-    });
+// The one check before each event: handlers that ran before in this call may have let the socket go or closed
+// the connection.
+void TCPSocketNative::Raise(std::uint64_t connection, const std::function<void()>& event) {
+    OVELUND_ASSERT(FrameworkReference::Count(owner_) > 0);
+    if (connection == connection_ && SourceCall::Held(owner_))
+        Dispatch(event);
 }
 
 void TCPSocketNative::Start(const String& host, quint16 toPort) {
@@ -121,7 +125,7 @@ void TCPSocketNative::Start(const String& host, quint16 toPort) {
     lookupReceiver_.reset(new QObject);
     lookupId_ =
         QHostInfo::lookupHost(ToQt(host), lookupReceiver_.get(),
-                              Guarded(std::function<void(const QHostInfo&)>([this](const QHostInfo& info) {
+                              Callback(std::function<void(const QHostInfo&)>([this](const QHostInfo& info) {
                                   lookupId_ = -1;
                                   lookupReceiver_.reset();
                                   addresses_ = info.addresses();
@@ -134,11 +138,11 @@ void TCPSocketNative::Start(const String& host, quint16 toPort) {
 }
 
 void TCPSocketNative::FailLater(std::int32_t code) {
-    const std::uint64_t current = generation_;
-    owner_.Post([this, current, code] {
-        if (generation_ == current)
-            owner_.OnError(code);
-    });
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, Callback(std::function<void()>([this, code] {
+                                      Raise(connection_, [this, code] { owner_.OnError(code); });
+                                  })),
+                                  Qt::QueuedConnection);
 }
 
 // Tries the addresses in turn from the next one. An attempt that is under way waits for its outcome; one
@@ -185,18 +189,20 @@ void TCPSocketNative::ConnectNext() {
 }
 
 void TCPSocketNative::Watch(int fd) {
+    OVELUND_ASSERT(descriptor_ < 0 && !connected_);
     descriptor_ = fd;
     readWatcher_.reset(new QSocketNotifier(fd, QSocketNotifier::Read));
     writeWatcher_.reset(new QSocketNotifier(fd, QSocketNotifier::Write));
     readWatcher_->setEnabled(false);
     writeWatcher_->setEnabled(false);
     QObject::connect(readWatcher_.get(), &QSocketNotifier::activated, readWatcher_.get(),
-                     Guarded(std::function<void()>([this] { Readable(); })));
+                     Callback(std::function<void()>([this] { Readable(); })));
     QObject::connect(writeWatcher_.get(), &QSocketNotifier::activated, writeWatcher_.get(),
-                     Guarded(std::function<void()>([this] { connected_ ? Flush() : ConnectFinished(); })));
+                     Callback(std::function<void()>([this] { connected_ ? Flush() : ConnectFinished(); })));
 }
 
 void TCPSocketNative::ConnectFinished() {
+    OVELUND_ASSERT(!connected_ && descriptor_ >= 0);
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(descriptor_, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
@@ -230,13 +236,14 @@ void TCPSocketNative::Established() {
     }
     writeWatcher_->setEnabled(false);
     readWatcher_->setEnabled(true);
-    Run([this] { owner_.OnConnected(); });
+    Raise(connection_, [this] { owner_.OnConnected(); });
 }
 
 // Reads what has arrived and offers it, then reports the end of the connection if it came with it: the peer's
 // orderly close as a close, anything else (a reset, or a write that failed before) as an error.
 void TCPSocketNative::Readable() {
-    const std::uint64_t current = generation_;
+    OVELUND_ASSERT(connected_ && descriptor_ >= 0);
+    const std::uint64_t connection = connection_;
     const qsizetype before = input_.size();
     bool closed = false;
     int error = 0;
@@ -257,24 +264,20 @@ void TCPSocketNative::Readable() {
     }
     if (closed && writeError_ != 0)
         error = writeError_;
-    if (closed || error != 0) {
-        finished_ = true;
+    if (closed || error != 0)
         CloseDescriptor();
-    }
-    if (input_.size() > before) {
-        Run([this] { owner_.OnDataAvailable(); });
-        if (generation_ != current)
-            return;
-    }
+    if (input_.size() > before)
+        Raise(connection, [this] { owner_.OnDataAvailable(); });
     if (error != 0)
-        Run([this, error] { owner_.OnError(ErrorCode(error)); });
+        Raise(connection, [this, error] { owner_.OnError(ErrorCode(error)); });
     else if (closed)
-        Run([this] { owner_.OnClosed(); });
+        Raise(connection, [this] { owner_.OnClosed(); });
 }
 
 // Writes what the system takes now and watches for room for the rest. A failed write ends nothing by itself:
 // the system has then taken the connection's error, so reading shows a plain end, which is reported with it.
 void TCPSocketNative::Flush() {
+    OVELUND_ASSERT(connected_ && descriptor_ >= 0);
     while (!output_.isEmpty() && writeError_ == 0) {
         const ssize_t n =
             ::send(descriptor_, output_.constData(), static_cast<std::size_t>(output_.size()), MSG_NOSIGNAL);
@@ -303,10 +306,9 @@ void TCPSocketNative::CloseDescriptor() {
 }
 
 void TCPSocketNative::Fail(std::int32_t code) {
-    finished_ = true;
     CloseDescriptor();
     if (!connecting_) {
-        Run([this, code] { owner_.OnError(code); });
+        Raise(connection_, [this, code] { owner_.OnError(code); });
         return;
     }
     // The outcome of a connect never arrives inside the call that started it.
@@ -314,7 +316,7 @@ void TCPSocketNative::Fail(std::int32_t code) {
 }
 
 void TCPSocketNative::Release() {
-    ++generation_;
+    ++connection_;
     if (lookupId_ >= 0)
         QHostInfo::abortHostLookup(std::exchange(lookupId_, -1));
     lookupReceiver_.reset();
@@ -331,7 +333,6 @@ void TCPSocketNative::Release() {
     output_.clear();
     writeError_ = 0;
     connected_ = false;
-    finished_ = false;
 }
 
 void TCPSocketNative::Write(const String& bytes) {

@@ -1,8 +1,8 @@
 #pragma once
 // The system's side of a TCPSocket (TCPSocket.h says what it does): one connection at a time, its descriptor
 // and the event loop's watchers of it, the host's addresses and where the connect stands among them, and the
-// bytes on their way in and out. It reports to its socket's On... methods, on the event loop alone. Every
-// callback checks the connection's generation, so that nothing of an earlier connection reaches a later one.
+// bytes on their way in and out. It reports to its socket's On... methods, on the event loop alone, and only
+// while the program holds the socket and the connection is the current one.
 
 #include "framework/core/String.h"
 #include "framework/qt/DeferredPtr.h"
@@ -41,18 +41,19 @@ public:
     void Write(const String& bytes);
     // Everything received and not taken yet.
     String TakeInput();
-    bool IsConnected() const { return connected_ && !finished_ && descriptor_ >= 0; }
+    bool IsConnected() const { return connected_ && descriptor_ >= 0; }
     std::uint64_t Attempts() const { return attempts_; }
     // The limit of one connect attempt for connections started from now on, in milliseconds; 0 leaves the
     // system's.
     static void SetAttemptLimit(unsigned milliseconds);
 
 private:
-    // Runs the socket's side of a callback.
-    void Run(const std::function<void()>& work);
-    // A callback of the event loop for the current connection: nothing runs once the socket or the
-    // connection is gone.
-    template <class... Args> auto Guarded(std::function<void(Args...)> work);
+    // A callback of the event loop for the current connection, a call into the socket (SourceCall.h): nothing
+    // runs once the socket is gone or let go of, or the connection closed.
+    template <class... Args> auto Callback(std::function<void(Args...)> work);
+    // Raises one of the socket's events for `connection`, unless the socket is let go of or that connection
+    // closed by then.
+    void Raise(std::uint64_t connection, const std::function<void()>& event);
 
     void ConnectNext();
     void Watch(int descriptor);
@@ -67,7 +68,8 @@ private:
     void Fail(std::int32_t code);
 
     TCPSocket& owner_;
-    std::uint64_t generation_ = 0;
+    // The current connection's number; Release starts the next.
+    std::uint64_t connection_ = 0;
     std::uint64_t attempts_ = 0;
 
     int descriptor_ = -1;
@@ -87,7 +89,6 @@ private:
     QByteArray output_;
     int writeError_ = 0;      // a write failed; the read side ends the connection with it
     bool connected_ = false;  // the connection was made
-    bool finished_ = false;   // its end was reported, or is on its way
     bool connecting_ = false; // inside Start, which reports no outcome itself
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// An owning handle of a toolkit object whose deletion waits for the event loop (QObject::deleteLater). The
-// object may be the very one whose signal runs when its owner lets it go: a socket closed or dropped by its
-// own handler, a timer dropped inside its own tick. Once let go, nothing it signals reaches anyone.
+// An owning handle of a toolkit object whose deletion waits for the event loop (QObject::deleteLater), since
+// its own signal may be running when it is let go. Letting it go disconnects its signals at once; a slot that
+// takes it as its context may still run until the deletion.
 
 #include <QCoreApplication>
 #include <QObject>

@@ -765,9 +765,8 @@ void PrintTo(const InHandlerCase& c, std::ostream* out) {
 class TcpSocketInItsOwnHandler : public HttpSocketTest,
                                  public testing::WithParamInterface<std::tuple<InHandlerCase, InHandler>> {};
 
-// The socket is let go, or closed and connected again, from inside the event loop's call for its own
-// connection. A dropped socket raises nothing more and closes its connection; one connected again raises
-// the events of a fresh connection after those of the first, up to the one it acted in.
+// The socket's own handler lets it go, or closes it and connects again: the events of the first connection up
+// to that handler, then, connected again, those of a fresh connection.
 TEST_P(TcpSocketInItsOwnHandler, ActsOnTheSocketAsAnywhereElse) {
     const auto& c = std::get<0>(GetParam());
     const auto action = std::get<1>(GetParam()); // a plain name, so that the lambdas below may capture it
@@ -812,7 +811,7 @@ TEST_P(TcpSocketInItsOwnHandler, ActsOnTheSocketAsAnywhereElse) {
     EXPECT_EQ(handlers->errors, errors);
     if (action == InHandler::Drop) {
         EXPECT_TRUE(weak.expired());
-        if (expected.back() != TcpEvent::Error) {
+        if (expected.back() != TcpEvent::Error && !c.script.closeAfter) {
             EXPECT_TRUE(RunUntil([&] { return server.clientClosed(); }))
                 << "the dropped socket's connection ends";
         }
@@ -834,6 +833,11 @@ INSTANTIATE_TEST_SUITE_P(
                                       {{"hello"}, 0, false},
                                       false,
                                       {TcpEvent::Connected, TcpEvent::DataAvailable}},
+                        InHandlerCase{"DataAvailableWithThePeersClose",
+                                      TcpEvent::DataAvailable,
+                                      {{"hello"}},
+                                      false,
+                                      {TcpEvent::Connected, TcpEvent::DataAvailable, TcpEvent::Error}},
                         InHandlerCase{"ErrorOfThePeersClose",
                                       TcpEvent::Error,
                                       {{"hello"}},
@@ -851,6 +855,30 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) == InHandler::Drop ? "_Drop" : "_CloseAndConnectAgain");
     });
+
+// The handler lets its socket go, then runs the event loop as a modal dialog does, while more bytes and the
+// peer's close come in.
+TEST_F(HttpSocketTest, ASocketLetGoRaisesNothingInItsHandlersOwnEventLoop) {
+    LoopbackServer server(Script{{"hello", "more"}, 30});
+    auto handlers = std::make_shared<ActingTcpHandlers>();
+    Ref<TCPSocket> socket = NewActingTcpSocket(handlers);
+    const WeakRef<TCPSocket> weak = socket;
+    handlers->actIn = TcpEvent::DataAvailable;
+    handlers->act = [&](const Ref<TCPSocket>&) {
+        socket.reset();
+        RunUntil([&] { return server.serverClosed(); });
+        RunFor();
+    };
+    socket->SetAddress("127.0.0.1");
+    socket->SetPort(server.port());
+    socket->Connect();
+    ASSERT_TRUE(RunUntil([&] { return weak.expired(); }));
+    RunFor();
+
+    EXPECT_EQ(handlers->events, (std::vector<TcpEvent>{TcpEvent::Connected, TcpEvent::DataAvailable}));
+    EXPECT_EQ(handlers->data, "hello");
+    EXPECT_TRUE(handlers->errors.empty());
+}
 
 } // namespace
 } // namespace Ovelund

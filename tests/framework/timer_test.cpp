@@ -78,21 +78,25 @@ INSTANTIATE_TEST_SUITE_P(, TimerModes,
                                                   Timer::ModeMultiple}),
                          [](const testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
-// The handler drops the last reference the program holds; the timer goes once the tick has returned, and
-// ticks no more.
+// The handler drops the last reference the program holds, then may run the event loop as a modal dialog
+// does; the timer goes once the tick has returned, and ticks no more.
 TEST(Timer, AHandlerMayDropTheLastReferenceToItsTimer) {
     for (std::int32_t mode : {Timer::ModeSingle, Timer::ModeMultiple}) {
-        SCOPED_TRACE(mode);
-        auto ticks = std::make_shared<Ticks>();
-        Ref<Timer> timer = NewTimer(ticks, mode);
-        const WeakRef<Timer> weak = timer;
-        ticks->onTick = [&](const Ref<Timer>&) {
-            timer.reset();
-        };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ticks->count > 0; }));
-        EXPECT_TRUE(weak.expired());
-        QTest::qWait(kSeveralPeriodsMs);
-        EXPECT_EQ(ticks->count, 1);
+        for (bool runsTheLoop : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (runsTheLoop ? ", runs the loop" : ""));
+            auto ticks = std::make_shared<Ticks>();
+            Ref<Timer> timer = NewTimer(ticks, mode);
+            const WeakRef<Timer> weak = timer;
+            ticks->onTick = [&](const Ref<Timer>&) {
+                timer.reset();
+                if (runsTheLoop)
+                    QTest::qWait(kSeveralPeriodsMs);
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ticks->count > 0; }));
+            EXPECT_TRUE(weak.expired());
+            QTest::qWait(kSeveralPeriodsMs);
+            EXPECT_EQ(ticks->count, 1);
+        }
     }
 }
 
