@@ -8,7 +8,8 @@
 namespace Ovelund {
 
 // Marks a reference that the framework holds on `object` for the length of a call: a source call's hold, the
-// sender an event lends its handler, a delegate's target. Marks nest; nil marks nothing.
+// sender an event lends its handler, a delegate's target. Marks nest; nil marks nothing. A handler's sender
+// parameter counts as the framework's until the handler returns, even where the handler moves it elsewhere.
 class FrameworkReference {
 public:
     explicit FrameworkReference(const Object* object);

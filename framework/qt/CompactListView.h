@@ -19,8 +19,8 @@
 // it. Selected rows are drawn in the palette's Highlight colours; a disabled list shows no highlight.
 //
 // Border: a frame one logical pixel wide around the rows and the scroll bar, drawn by the view itself (not by
-// the style). The frame and the grid lines fill whole device pixels, as many for every line at any device
-// pixel ratio (DevicePixelPainter.h).
+// the style) in the outline colour of the toolkit's Fusion style, under any style. The frame and the grid
+// lines fill whole device pixels, as many for every line at any device pixel ratio (DevicePixelPainter.h).
 
 #include "framework/core/ColumnAlignment.h"
 #include "framework/qt/EditTarget.h"

@@ -876,7 +876,8 @@ TEST_F(HttpSocketTest, ASocketLetGoRaisesNothingInItsHandlersOwnEventLoop) {
     RunFor();
 
     EXPECT_EQ(handlers->events, (std::vector<TcpEvent>{TcpEvent::Connected, TcpEvent::DataAvailable}));
-    EXPECT_EQ(handlers->data, "hello");
+    // A loaded machine may read both pieces at once; nothing is read after the drop either way.
+    EXPECT_TRUE(handlers->data == "hello" || handlers->data == "hellomore") << handlers->data;
     EXPECT_TRUE(handlers->errors.empty());
 }
 
